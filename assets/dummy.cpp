@@ -1,0 +1,1 @@
+// Resources need a library to live in; this file gives it a translation unit.

@@ -1,0 +1,8 @@
+# Compile options shared by every target of ours.
+function(brevant_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(BREVANT_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
