@@ -1,0 +1,65 @@
+#pragma once
+
+#include "FormCodec.h"
+#include "PublishedFile.h"
+#include "RateLimiter.h"
+#include "ReadReplyCache.h"
+#include "ReadingStore.h"
+#include "Reply.h"
+#include "Settings.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace maker {
+
+// A request as the routes see it, free of any socket, so that tests drive them directly.
+struct HttpRequest {
+    std::string method;
+    std::string path;
+    FormFields query;
+    std::string body;
+    std::string client; // the peer address, the key of the rate limit
+};
+
+// The moment a request is handled; passed in so that tests choose it.
+struct Instant {
+    std::chrono::steady_clock::time_point steady;
+    std::int64_t unixSeconds = 0;
+    static Instant now();
+};
+
+// The five scripts of the maker's server.
+class Routes {
+public:
+    Routes(const Settings& settings, ReadingStore& store);
+
+    Reply handle(const HttpRequest& request, const Instant& now);
+
+    // The name that the log uses for a request: the route, never the path a client made up
+    // (which could hold anything) nor the document script's name (which is not public).
+    std::string_view routeName(std::string_view method, std::string_view path) const;
+
+private:
+    enum class Route { Write, Read, LangPack, Document, Banner, Unknown };
+    Route route(std::string_view path) const;
+
+    Reply write(const HttpRequest& request, const Instant& now);
+    Reply read(const HttpRequest& request);
+    Reply published(PublishedFile& file);
+    Reply banner(const HttpRequest& request);
+
+    ReadingStore& store_;
+    bool useCache_;
+    std::string paramJson_;
+    std::string documentPath_;
+    RateLimiter limiter_;
+    ReadReplyCache cache_;
+    PublishedFile langPack_;
+    PublishedFile document_;
+    PublishedFile banner_;
+};
+
+} // namespace maker

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace maker {
+
+// The run-time parameters handed to every app in each read reply.
+struct ReadParams {
+    std::int64_t showNumMaxInterst = 0;
+    std::string showAllADMob = "false"; // the app turns a switch on only for the text "true"
+    std::string showCityADMob = "false";
+    std::string showEverADMob = "false";
+    std::int64_t docVer = 0;
+    std::int64_t langPack4Ver = 0;
+};
+
+// The server's settings file. File names in it are relative to the file's own folder.
+struct Settings {
+    std::string host = "127.0.0.1";
+    int port = 8090;
+    std::string database = "brevant-maker.sqlite";
+    int threads = 8;
+    std::size_t maxBodyBytes = 8192;
+    std::size_t maxFileBytes = 1024 * 1024;
+    double requestsPerSecond = 10;
+    double burst = 30;
+    int keepAliveRequests = 100;
+    bool readCache = true;
+    bool logRequests = true;
+
+    ReadParams params;
+
+    std::string langPackFile;
+    std::string documentFile;
+    std::string bannerFile;
+    std::string documentSuffix; // the 28 characters after "read_document"
+
+    struct Loaded;
+    static Loaded load(const std::string& path);
+    // baseDir is where relative file names point from.
+    static Loaded parse(std::string_view text, const std::string& baseDir);
+};
+
+struct Settings::Loaded {
+    std::optional<Settings> settings;
+    std::string error;
+};
+
+} // namespace maker
