@@ -1,1 +1,76 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/tovrinmain.h"
+#include "model/Model.h"
+#include "platform/Config.h"
+#include "platform/Device.h"
+#include "platform/Fonts.h"
+#include "platform/Http.h"
+#include "platform/RealClock.h"
+#include "platform/ScriptRunner.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/Storage.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const auto cl = CommandLine::parse(args, &error);
+    if (!cl) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    if (cl->headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setApplicationName(QStringLiteral("brevant"));
+    QApplication::setOrganizationName(QStringLiteral("brevant"));
+    QApplication app(argc, argv);
+
+    platform::Config& config = platform::Config::app();
+    config.overlay(platform::Config::userFile());
+    if (!cl->config.isEmpty() && !config.overlay(cl->config)) {
+        std::fprintf(stderr, "cannot read settings file %s\n", qPrintable(cl->config));
+        return 2;
+    }
+    if (!cl->lang.isEmpty()) platform::Device::setLanguage(cl->lang);
+    platform::Fonts::load();
+
+    const QString dataDir = cl->dataDir.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                : cl->dataDir;
+    platform::RealClock clock(config.integer("app", "framesPerSecond", 60));
+    platform::Storage storage(clock, dataDir);
+    platform::Http http(clock, config.integer("app", "httpTimeoutMs", 15000),
+                        config.integer("app", "httpMaxReplyBytes", 4 << 20));
+    platform::Stage stage(clock);
+
+    // The phone is held in portrait whatever the platform reports.
+    const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
+    auto* root = new tovrinmain(stage, AppServices{config, storage, http}, screen);
+    platform::StageView view(stage, screen);
+    view.setVisibleArea(root->visibleArea());
+    QObject::connect(root, &tovrinmain::exitRequested, &app, &QApplication::exit);
+    QObject::connect(&view, &platform::StageView::backNotConsumed, &app, [] { QApplication::exit(0); });
+
+    std::unique_ptr<platform::ScriptRunner> runner;
+    if (!cl->script.isEmpty()) {
+        runner = std::make_unique<platform::ScriptRunner>(stage, view,
+                                                          [] { return Model::instance().toJson(); });
+        if (!runner->load(cl->script, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        QObject::connect(runner.get(), &platform::ScriptRunner::finished, &app, &QApplication::exit);
+        QObject::connect(&view, &platform::StageView::firstFramePainted, runner.get(),
+                         &platform::ScriptRunner::start);
+    }
+    view.show();
+    const int status = app.exec();
+    runner.reset();
+    return status;
+}

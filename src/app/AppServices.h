@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+class Config;
+class Http;
+class Storage;
+} // namespace platform
+
+// The platform services the controller and its collaborators work with.
+struct AppServices {
+    platform::Config& config;
+    platform::Storage& storage;
+    platform::Http& http;
+};

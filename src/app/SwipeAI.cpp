@@ -1,0 +1,56 @@
+#include "app/SwipeAI.h"
+
+#include "platform/Stage.h"
+
+#include <cmath>
+#include <numbers>
+
+SwipeAI::SwipeAI(platform::Clip* host, std::vector<platform::Clip*> targets, QString up,
+                 QString right, QString down, QString left)
+    : platform::Clip(host, QStringLiteral("swipeAI")), evtUp(std::move(up)),
+      evtRight(std::move(right)), evtDown(std::move(down)), evtLeft(std::move(left)),
+      targets_(std::move(targets)) {
+    for (platform::Clip* t : targets_) t->on("press", this, &SwipeAI::onPress);
+}
+
+SwipeAI::~SwipeAI() { stage().removeReleaseListener({this, "swipe"}); }
+
+SwipeAI::Direction SwipeAI::classify(double dx, double dy) {
+    if (std::hypot(dx, dy) <= 80) return Direction::None;
+    const double a = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    if (a > -120 && a < -60) return Direction::Up;
+    if (a > -30 && a < 30) return Direction::Right;
+    if (a > 60 && a < 120) return Direction::Down;
+    if (a < -150 || a > 150) return Direction::Left;
+    return Direction::None;
+}
+
+void SwipeAI::onPress(platform::Event& e) {
+    const QPointF p = parentClip()->fromStage(e.stagePos);
+    mdInitX = p.x();
+    mdInitY = p.y();
+    stage().addReleaseListener({this, "swipe"}, [this](QPointF at) { onRelease(at); });
+}
+
+void SwipeAI::onRelease(QPointF stagePos) {
+    stage().removeReleaseListener({this, "swipe"});
+    const QPointF p = parentClip()->fromStage(stagePos);
+    QString name;
+    switch (classify(p.x() - mdInitX, p.y() - mdInitY)) {
+    case Direction::Up:
+        name = evtUp;
+        break;
+    case Direction::Right:
+        name = evtRight;
+        break;
+    case Direction::Down:
+        name = evtDown;
+        break;
+    case Direction::Left:
+        name = evtLeft;
+        break;
+    case Direction::None:
+        break;
+    }
+    if (!name.isEmpty()) dispatch(name);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+#include <QPointF>
+#include <vector>
+
+// Turns a drag on one or more elements of a page into one named event per direction. It is
+// an invisible child of its host, so its events bubble through the host to the controller.
+class SwipeAI : public platform::Clip {
+    Q_OBJECT
+public:
+    SwipeAI(platform::Clip* host, std::vector<platform::Clip*> targets, QString evtUp = {},
+            QString evtRight = {}, QString evtDown = {}, QString evtLeft = {});
+    ~SwipeAI() override;
+
+    QString evtUp, evtRight, evtDown, evtLeft;
+    double mdInitX = 0, mdInitY = 0;
+
+    enum class Direction { None, Up, Right, Down, Left };
+    // The shared geometry of every swipe in the app: longer than 80 units, in strict bands.
+    static Direction classify(double dx, double dy);
+
+private:
+    void onPress(platform::Event& e);
+    void onRelease(QPointF stagePos);
+    std::vector<platform::Clip*> targets_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+class Clock;
+
+// The clock's background: the bezel picture and the clock face. No behaviour of its own; the
+// controller moves and fades it and reads the swipes that start on it.
+class OrologioBG : public platform::Clip {
+    Q_OBJECT
+public:
+    explicit OrologioBG(platform::Clip* parent);
+    platform::Clip* ghiera;
+    Clock* clock;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace platform {
+
+// The app's SVG art, loaded once per file. Pictures are drawn at their own coordinates: the
+// viewBox of a file, or the bounds of one of its elements, give where they sit around the
+// clip's origin. Rendered pixmaps are cached per device scale.
+class Art {
+public:
+    static Art& shared();
+
+    // ":/art/NAME.svg" for a bare name.
+    static QString pathOf(const QString& name);
+    bool exists(const QString& name);
+    // The drawing area of the whole file, or of one element when an id is given.
+    QRectF bounds(const QString& name, const QString& element = {});
+    // The ids of the file's top-level groups, in document order: the frames of a frame clip.
+    QStringList frames(const QString& name);
+    // The picture at the given device scale, covering bounds(name, element).
+    QPixmap pixmap(const QString& name, const QString& element, double scale);
+
+private:
+    struct File {
+        std::unique_ptr<QSvgRenderer> renderer;
+        QStringList frames;
+        QHash<QString, QRectF> bounds;
+    };
+    File* file(const QString& name);
+
+    QHash<QString, std::shared_ptr<File>> files_;
+    QHash<QString, QPixmap> pixmaps_;
+};
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The embedded fonts and the face names the app's texts use for them.
+namespace Fonts {
+// Registers the fonts compiled into the binary. Safe to call more than once.
+void load();
+// The font families that stand for a face name of the app's markup ("Arial Unicode MS",
+// "FreeSerif", "Calibri", "Damion"); the interface font for any other name.
+QStringList families(const QString& face);
+QFont font(const QString& face, double pixelSize, bool bold = false);
+inline const QString interfaceFace = QStringLiteral("Arial Unicode MS");
+} // namespace Fonts
+
+} // namespace platform

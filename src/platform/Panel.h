@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+#include <QBrush>
+#include <QPen>
+
+namespace platform {
+
+// A plain filled shape: a backdrop strip, a marker, or (with no brush) an invisible button.
+class Panel : public Clip {
+    Q_OBJECT
+public:
+    Panel(Clip* parent, const QString& name, const QRectF& rect, const QBrush& brush = Qt::NoBrush,
+          double radius = 0);
+
+    void setRect(const QRectF& r);
+    const QRectF& rect() const { return rect_; }
+    void setBrush(const QBrush& b);
+    void setPen(const QPen& p);
+
+    QRectF boundingRect() const override { return rect_.adjusted(-1, -1, 1, 1); }
+    QRectF hitArea() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    QRectF rect_;
+    QBrush brush_;
+    QPen pen_ = Qt::NoPen;
+    double radius_;
+};
+
+} // namespace platform

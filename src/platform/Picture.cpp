@@ -1,0 +1,74 @@
+#include "platform/Picture.h"
+
+#include "platform/Art.h"
+#include "platform/Stage.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform {
+
+Picture::Picture(Clip* parent, const QString& name, const QString& art, const QString& element)
+    : Clip(parent, name), art_(art) {
+    setFlag(ItemHasNoContents, false);
+    setElement(element);
+}
+
+void Picture::setElement(const QString& element) {
+    prepareGeometryChange();
+    element_ = element;
+    bounds_ = Art::shared().bounds(art_, element_);
+    update();
+}
+
+QRectF Picture::hitArea() const {
+    const QRectF explicitArea = Clip::hitArea();
+    return explicitArea.isEmpty() ? bounds_ : explicitArea;
+}
+
+void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (bounds_.isEmpty()) return;
+    const QTransform& t = p->worldTransform();
+    // The cache is keyed by device scale, rounded so that float noise does not re-render.
+    const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+    const QPixmap pm = Art::shared().pixmap(art_, element_, scale);
+    if (pm.isNull()) return;
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+}
+
+FrameClip::FrameClip(Clip* parent, const QString& name, const QString& art)
+    : Picture(parent, name, art), frames_(Art::shared().frames(art)) {
+    gotoAndStop(1);
+}
+
+QString FrameClip::currentLabel() const {
+    return current_ >= 1 && current_ <= frames_.size() ? frames_[current_ - 1] : QString();
+}
+
+void FrameClip::gotoAndStop(int frame) {
+    stop();
+    if (frames_.isEmpty()) return;
+    current_ = std::clamp(frame, 1, int(frames_.size()));
+    setElement(frames_[current_ - 1]);
+}
+
+bool FrameClip::gotoAndStop(const QString& label) {
+    const int i = int(frames_.indexOf(label));
+    if (i < 0) return false;
+    gotoAndStop(i + 1);
+    return true;
+}
+
+void FrameClip::gotoAndPlay(int frame) {
+    gotoAndStop(frame);
+    ticking_ = stage().clock().onFrame([this] {
+        current_ = current_ % std::max(1, totalFrames()) + 1;
+        if (!frames_.isEmpty()) setElement(frames_[current_ - 1]);
+    });
+}
+
+void FrameClip::stop() { ticking_.reset(); }
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+namespace platform {
+
+// A clip that shows an SVG picture (a whole file, or one element of it) at its own
+// coordinates. Touchable where it is drawn.
+class Picture : public Clip {
+    Q_OBJECT
+public:
+    Picture(Clip* parent, const QString& name, const QString& art, const QString& element = {});
+
+    const QString& art() const { return art_; }
+    const QString& element() const { return element_; }
+    void setElement(const QString& element);
+
+    QRectF boundingRect() const override { return bounds_; }
+    QRectF hitArea() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    QString art_;
+    QString element_;
+    QRectF bounds_;
+};
+
+// A picture with labelled frames: one SVG whose top-level groups are the frames, in order.
+// Frames are numbered from 1, as the art's timelines are.
+class FrameClip : public Picture {
+    Q_OBJECT
+public:
+    FrameClip(Clip* parent, const QString& name, const QString& art);
+
+    int totalFrames() const { return int(frames_.size()); }
+    int currentFrame() const { return current_; }
+    QString currentLabel() const;
+    bool hasLabel(const QString& label) const { return frames_.contains(label); }
+    void gotoAndStop(int frame);
+    bool gotoAndStop(const QString& label);
+    // Plays the frames in a loop, one per display frame, from the given frame.
+    void gotoAndPlay(int frame);
+    void stop();
+    bool playing() const { return ticking_.active(); }
+
+private:
+    QStringList frames_;
+    int current_ = 1;
+    Clock::FrameSubscription ticking_;
+};
+
+} // namespace platform

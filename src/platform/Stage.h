@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/Clip.h"
+#include "platform/Clock.h"
+#include "platform/Tween.h"
+
+#include <QGraphicsScene>
+#include <QPointF>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum class Key { Back, Menu, Enter, Other };
+
+struct KeyEvent {
+    Key key;
+    bool consumed = false; // set by a listener to prevent the platform's default action
+};
+
+// What every clip of one display tree shares: the clock, the tweens, the scene, and touch and
+// key input in design units.
+class Stage {
+public:
+    explicit Stage(Clock& clock);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    Clock& clock() const { return clock_; }
+    Tweener& tweener() { return tweener_; }
+    QGraphicsScene& scene() { return scene_; }
+    Clip* root() const { return root_; }
+
+    // Touch input. A press bubbles "press" from the clip under the finger; a release is given
+    // first to every release listener, then "click" bubbles from the clip under the finger
+    // when it is the one that was pressed.
+    void press(QPointF p);
+    void move(QPointF p);
+    void release(QPointF p);
+    QPointF pointer() const { return pointer_; }
+    void addReleaseListener(HandlerId id, std::function<void(QPointF)> fn);
+    void removeReleaseListener(const HandlerId& id);
+
+    // A clip that follows the finger, kept inside bounds (its parent's coordinates).
+    void startDrag(Clip* clip, const QRectF& bounds);
+    void stopDrag();
+    Clip* dragged() const { return drag_.clip; }
+
+    // Typed text goes to the one text input that has the focus, if any.
+    void setTextInput(std::function<void(const QString&)> fn) { textInput_ = std::move(fn); }
+    void typeText(const QString& text) {
+        if (textInput_) textInput_(text);
+    }
+
+    // Device keys; returns whether a listener consumed the key.
+    bool keyDown(Key key);
+    void addKeyListener(HandlerId id, std::function<void(KeyEvent&)> fn);
+    void removeKeyListener(const HandlerId& id);
+
+private:
+    friend class Clip;
+    void setRoot(Clip* root);
+    void forget(Clip* clip);
+
+    template <class Fn> struct Listener {
+        HandlerId id;
+        Fn fn;
+    };
+    Clock& clock_;
+    Tweener tweener_;
+    QGraphicsScene scene_;
+    Clip* root_ = nullptr;
+    Clip* pressed_ = nullptr;
+    QPointF pointer_;
+    std::vector<Listener<std::function<void(QPointF)>>> releaseListeners_;
+    std::vector<Listener<std::function<void(KeyEvent&)>>> keyListeners_;
+    std::function<void(const QString&)> textInput_;
+    struct Drag {
+        Clip* clip = nullptr;
+        QRectF bounds;
+        QPointF grabOffset;
+    } drag_;
+};
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/StageView.h"
+
+#include "platform/Stage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace platform {
+
+StageView::StageView(Stage& stage, QSize devicePixels)
+    : QGraphicsView(&stage.scene()), stage_(stage) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    setBackgroundBrush(Qt::black);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QStringLiteral("Brevant"));
+    resize(devicePixels);
+    setFixedSize(devicePixels);
+}
+
+void StageView::setVisibleArea(const QRectF& designRect) {
+    area_ = designRect;
+    setSceneRect(area_);
+    fitInView(area_, Qt::KeepAspectRatio);
+}
+
+void StageView::resizeEvent(QResizeEvent* e) {
+    QGraphicsView::resizeEvent(e);
+    if (!area_.isEmpty()) fitInView(area_, Qt::KeepAspectRatio);
+}
+
+void StageView::paintEvent(QPaintEvent* e) {
+    QGraphicsView::paintEvent(e);
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &StageView::firstFramePainted);
+    }
+}
+
+QImage StageView::screenshot() {
+    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHints(renderHints());
+    render(&p, QRectF(), viewport()->rect());
+    return img;
+}
+
+void StageView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) stage_.press(mapToScene(e->position().toPoint()));
+}
+
+void StageView::mouseMoveEvent(QMouseEvent* e) { stage_.move(mapToScene(e->position().toPoint())); }
+
+void StageView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) stage_.release(mapToScene(e->position().toPoint()));
+}
+
+void StageView::wheelEvent(QWheelEvent* e) { e->ignore(); } // the canvas never scrolls
+
+void StageView::keyPressEvent(QKeyEvent* e) {
+    Key key = Key::Other;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+        key = Key::Back;
+        break;
+    case Qt::Key_F1:
+    case Qt::Key_Menu:
+        key = Key::Menu;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = Key::Enter;
+        break;
+    default:
+        break;
+    }
+    const bool consumed = stage_.keyDown(key);
+    if (key == Key::Back && !consumed) emit backNotConsumed();
+}
+
+} // namespace platform

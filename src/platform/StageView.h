@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QGraphicsView>
+
+namespace platform {
+
+class Stage;
+
+// The window onto a stage: shows the design canvas and its margins scaled uniformly to fit,
+// and turns mouse, touch and device keys into the stage's input in design units.
+class StageView : public QGraphicsView {
+    Q_OBJECT
+public:
+    StageView(Stage& stage, QSize devicePixels);
+
+    // The part of the canvas shown, margins included, in design units.
+    void setVisibleArea(const QRectF& designRect);
+    QImage screenshot();
+
+signals:
+    void firstFramePainted();
+    // The platform's own action for a Back key that the app did not consume.
+    void backNotConsumed();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    Stage& stage_;
+    QRectF area_;
+    bool painted_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/TextField.h"
+
+#include "platform/Fonts.h"
+#include "platform/Markup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextOption>
+
+namespace platform {
+
+TextField::TextField(Clip* parent, const QString& name, const TextStyle& style,
+                     const QRectF& field)
+    : Clip(parent, name), style_(style), field_(field), doc_(std::make_unique<QTextDocument>()) {
+    setFlag(ItemHasNoContents, false);
+    doc_->setDocumentMargin(0);
+    doc_->setUndoRedoEnabled(false);
+    relayout();
+}
+
+void TextField::setText(const QString& plain) {
+    rich_ = false;
+    markup_ = plain.toHtmlEscaped();
+    plain_ = plain;
+    relayout();
+}
+
+void TextField::setHtmlText(const QString& markup) {
+    rich_ = true;
+    markup_ = markup;
+    plain_ = Markup::toPlainText(markup);
+    relayout();
+}
+
+void TextField::setStyle(const TextStyle& s) {
+    style_ = s;
+    relayout();
+}
+
+void TextField::setField(const QRectF& r) {
+    prepareGeometryChange();
+    field_ = r;
+    relayout();
+}
+
+void TextField::setScrollH(double px) {
+    if (px == scrollH_) return;
+    scrollH_ = px;
+    update();
+}
+
+double TextField::textWidth() const { return doc_->idealWidth(); }
+double TextField::textHeight() const { return doc_->size().height(); }
+
+QRectF TextField::hitArea() const {
+    const QRectF explicitArea = Clip::hitArea();
+    return explicitArea.isEmpty() ? field_ : explicitArea;
+}
+
+void TextField::relayout() {
+    doc_->setDefaultFont(Fonts::font(style_.face, style_.size, style_.bold));
+    doc_->setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(style_.color.name()));
+    QTextOption opt(style_.align & Qt::AlignHorizontal_Mask);
+    opt.setWrapMode(style_.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    doc_->setDefaultTextOption(opt);
+    // Re-apply the content so that the default font and colour reach it.
+    if (rich_) doc_->setHtml(Markup::toQtHtml(markup_));
+    else doc_->setPlainText(plain_);
+    doc_->setTextWidth(style_.wrap ? field_.width() : -1);
+    if (!style_.wrap) {
+        // One line: lay it out at its own width, then align it within the field ourselves.
+        doc_->setTextWidth(doc_->idealWidth());
+    }
+    update();
+}
+
+void TextField::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (plain_.isEmpty()) return;
+    p->save();
+    p->setClipRect(field_);
+    double x = field_.left();
+    if (!style_.wrap) {
+        const double spare = field_.width() - doc_->idealWidth();
+        if (style_.align & Qt::AlignHCenter) x += spare / 2;
+        else if (style_.align & Qt::AlignRight) x += spare;
+        if (spare < 0 && !(style_.align & Qt::AlignLeft)) x = field_.left(); // overflow: start
+    }
+    double y = field_.top();
+    if (style_.align & Qt::AlignVCenter) y += (field_.height() - doc_->size().height()) / 2;
+    else if (style_.align & Qt::AlignBottom) y += field_.height() - doc_->size().height();
+    p->translate(x - scrollH_, y);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, style_.color);
+    doc_->documentLayout()->draw(p, ctx);
+    p->restore();
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+#include <QColor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace platform {
+
+struct TextStyle {
+    QString face = QStringLiteral("Arial Unicode MS");
+    double size = 16; // pixels
+    bool bold = false;
+    QColor color = Qt::black;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool wrap = false; // several lines within the field's width
+};
+
+// A text in a field of fixed size: plain text or the app's rich markup, one line unless it
+// wraps, drawn inside the field and shifted left by the horizontal scroll.
+class TextField : public Clip {
+    Q_OBJECT
+public:
+    TextField(Clip* parent, const QString& name, const TextStyle& style, const QRectF& field);
+
+    void setText(const QString& plain);
+    void setHtmlText(const QString& markup);
+    // As a reader sees it.
+    QString text() const { return plain_; }
+    const QString& htmlText() const { return markup_; }
+    const TextStyle& style() const { return style_; }
+    void setStyle(const TextStyle& s);
+
+    // Width of the laid-out text, and of the field.
+    double textWidth() const;
+    double textHeight() const;
+    const QRectF& field() const { return field_; }
+    void setField(const QRectF& r);
+    double scrollH() const { return scrollH_; }
+    void setScrollH(double px);
+
+    QRectF boundingRect() const override { return field_; }
+    QRectF hitArea() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    void relayout();
+
+    TextStyle style_;
+    QRectF field_;
+    QString plain_, markup_;
+    bool rich_ = false;
+    double scrollH_ = 0;
+    std::unique_ptr<QTextDocument> doc_;
+};
+
+} // namespace platform
