@@ -1,0 +1,72 @@
+#include "ReadingStore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using maker::Reading;
+using maker::ReadingStore;
+using maker::test::TempDir;
+
+namespace {
+
+Reading reading(const std::string& uuid, const std::string& location, const std::string& t = "20") {
+    return Reading{"113", location, t, "50", uuid};
+}
+
+std::vector<std::string> locations(ReadingStore& store, int count) {
+    std::vector<std::string> out;
+    const auto rows = store.latest(count);
+    for (const auto& row : *rows)
+        out.push_back(row.location);
+    return out;
+}
+
+} // namespace
+
+TEST(ReadingStore, ListsTheNewestReadingOfEachInstallationNewestFirst) {
+    TempDir dir;
+    auto store = ReadingStore::open(dir.file("r.sqlite")).store;
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->add(reading("uid1.1", "Milan"), 1000));
+    ASSERT_TRUE(store->add(reading("uid2.2", "Rome"), 1000)); // same second: order still kept
+    ASSERT_TRUE(store->add(reading("uid3.3", "Turin"), 1001));
+    ASSERT_TRUE(store->add(reading("uid1.1", "Genoa", "--"), 1002)); // uid1 moved on
+
+    EXPECT_EQ(locations(*store, 30), (std::vector<std::string>{"Genoa", "Turin", "Rome"}));
+    EXPECT_EQ(locations(*store, 2), (std::vector<std::string>{"Genoa", "Turin"}));
+    EXPECT_TRUE(store->latest(0)->empty());
+    const auto newest = store->latest(1)->front();
+    EXPECT_EQ(newest.temperature, "--");
+    EXPECT_EQ(newest.ts, 1002);
+}
+
+TEST(ReadingStore, StoresSqlMetacharactersAsPlainTextAndKeepsThemAcrossAReopen) {
+    TempDir dir;
+    const std::string hostile = "x'); DROP TABLE readings; -- \" ; % _ \\";
+    {
+        auto store = ReadingStore::open(dir.file("r.sqlite")).store;
+        ASSERT_TRUE(store->add(reading("uid1.1", "Milan"), 1));
+        ASSERT_TRUE(store->add(reading("uid2.2", hostile), 2));
+    }
+    auto store = ReadingStore::open(dir.file("r.sqlite")).store;
+    ASSERT_TRUE(store);
+    EXPECT_EQ(locations(*store, 30), (std::vector<std::string>{hostile, "Milan"}));
+}
+
+TEST(ReadingStore, RefusesFilesItCannotUse) {
+    TempDir dir;
+    maker::test::writeFile(dir.file("junk.sqlite"), std::string(8192, 'x'));
+    const auto junk = ReadingStore::open(dir.file("junk.sqlite"));
+    EXPECT_FALSE(junk.store);
+    EXPECT_FALSE(junk.error.empty());
+    // A missing folder, and a database of a newer schema than this server knows.
+    EXPECT_FALSE(ReadingStore::open(dir.file("no/such/folder/r.sqlite")).store);
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.file("newer.sqlite").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version=7", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const auto newer = ReadingStore::open(dir.file("newer.sqlite"));
+    EXPECT_FALSE(newer.store);
+    EXPECT_NE(newer.error.find("newer"), std::string::npos);
+}
