@@ -16,8 +16,11 @@ SwipeAI::SwipeAI(platform::Clip* host, std::vector<platform::Clip*> targets, QSt
 SwipeAI::~SwipeAI() { stage().removeReleaseListener({this, "swipe"}); }
 
 SwipeAI::Direction SwipeAI::classify(double dx, double dy) {
-    if (std::hypot(dx, dy) <= 80) return Direction::None;
-    const double a = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    return classifyAngle(std::atan2(dy, dx) * 180.0 / std::numbers::pi, std::hypot(dx, dy));
+}
+
+SwipeAI::Direction SwipeAI::classifyAngle(double a, double distance) {
+    if (distance <= 80) return Direction::None;
     if (a > -120 && a < -60) return Direction::Up;
     if (a > -30 && a < 30) return Direction::Right;
     if (a > 60 && a < 120) return Direction::Down;

@@ -20,6 +20,7 @@ public:
     enum class Direction { None, Up, Right, Down, Left };
     // The shared geometry of every swipe in the app: longer than 80 units, in strict bands.
     static Direction classify(double dx, double dy);
+    static Direction classifyAngle(double angleDeg, double distance);
 
 private:
     void onPress(platform::Event& e);

@@ -68,6 +68,13 @@ void Clip::addChild(Clip* c) {
     c->setParentItem(this);
 }
 
+void Clip::setPos(QPointF p) {
+    const QPointF was = pos();
+    if (p.x() == was.x() && p.y() == was.y()) return;
+    if (p == was) QGraphicsObject::setPos(p + QPointF(1, 1)); // see the header
+    QGraphicsObject::setPos(p);
+}
+
 void Clip::setScaleX(double s) {
     scaleX_ = s;
     applyScale();

@@ -60,6 +60,13 @@ public:
     QPointF toStage(QPointF local) const { return mapToScene(local); }
     QPointF fromStage(QPointF stagePos) const { return mapFromScene(stagePos); }
 
+    // Exact positions: Qt drops a move that it finds fuzzily equal to where the item is,
+    // which would leave a slide a hair short of its end.
+    void setPos(QPointF p);
+    void setPos(double x, double y) { setPos(QPointF(x, y)); }
+    void setX(double x) { setPos(QPointF(x, y())); }
+    void setY(double y) { setPos(QPointF(x(), y)); }
+
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
     void setScaleX(double s);

@@ -1,0 +1,91 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct AppRun {
+    int status = -1;
+    QString err;
+    QJsonObject dump;
+};
+
+// Runs the real app headless with a script and reads back its dump.
+AppRun runApp(const QStringList& args, const QString& script) {
+    QTemporaryDir dir;
+    const QString scriptPath = dir.filePath("s.script");
+    QFile s(scriptPath);
+    s.open(QIODevice::WriteOnly);
+    s.write(QString(script).replace("DUMP", dir.filePath("d.json")).toUtf8());
+    s.close();
+    QProcess p;
+    p.setProgram(BREVANT_BINARY_DIR "/brevant");
+    p.setArguments(QStringList{"--headless", "--data-dir", dir.filePath("data"), "--script",
+                               scriptPath} + args);
+    p.start();
+    p.waitForFinished(60000);
+    AppRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    QFile d(dir.filePath("d.json"));
+    if (d.open(QIODevice::ReadOnly)) r.dump = QJsonDocument::fromJson(d.readAll()).object();
+    return r;
+}
+
+QJsonObject node(const QJsonObject& dump, const QString& path) {
+    for (const auto& n : dump["nodes"].toArray())
+        if (n.toObject()["path"].toString() == path) return n.toObject();
+    return {};
+}
+
+} // namespace
+
+TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
+    QString err;
+    const auto cl = CommandLine::parse({"brevant", "--headless", "--size", "540x960", "--data-dir",
+                                        "d", "--config", "c.ini", "--lang", "ar", "--script", "s"},
+                                       &err);
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->size, QSize(540, 960));
+    EXPECT_EQ(cl->lang, "ar");
+    for (const QStringList& bad : {QStringList{"b", "--size", "480"}, {"b", "--size", "0x0"},
+                                   {"b", "--lang"}, {"b", "--bogus"}})
+        EXPECT_FALSE(CommandLine::parse(bad, &err)) << bad.join(' ').toStdString();
+}
+
+TEST(CommandLine, DumpShowsTheEdgeLayoutOfTheScreen) {
+    const struct {
+        const char* size;
+        double bg, menu, popUp, tutorial;
+    } cases[] = {
+        {"480x854", 218, 758, 217, -86},
+        {"854x480", 218, 758, 217, -86},
+        {"600x800", 245, 731, 244, -59},
+    };
+    for (const auto& c : cases) {
+        const AppRun r = runApp({"--size", c.size}, "dump DUMP\nquit\n");
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(node(r.dump, "bg")["y"].toDouble(), c.bg) << c.size;
+        EXPECT_EQ(node(r.dump, "myMenu")["y"].toDouble(), c.menu) << c.size;
+        EXPECT_EQ(node(r.dump, "popUpMeteo")["y"].toDouble(), c.popUp) << c.size;
+        EXPECT_EQ(node(r.dump, "popUpMessage")["y"].toDouble(), c.popUp) << c.size;
+        EXPECT_EQ(node(r.dump, "tutorial")["y"].toDouble(), c.tutorial) << c.size;
+        EXPECT_EQ(node(r.dump, "bg/clock/lS")["class"].toString(), "Picture");
+        EXPECT_EQ(node(r.dump, "bg")["class"].toString(), "OrologioBG");
+        EXPECT_EQ(r.dump["model"].toObject()["miaLocalita"].toString(), "Milan, Italy");
+    }
+}
+
+TEST(CommandLine, ScriptErrorsStopWithTheLineNumber) {
+    const AppRun r = runApp({}, "wait 10\n\nfly 1 2\nquit\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("line 3")) << r.err.toStdString();
+    EXPECT_EQ(runApp({}, "key back\nwait 5000\n").status, 0); // Back on the home screen leaves
+}

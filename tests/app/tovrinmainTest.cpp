@@ -1,0 +1,116 @@
+#include "home/Clock.h"
+#include "home/OrologioBG.h"
+#include "location/PopUpMessage.h"
+#include "location/PopUpMeteo.h"
+#include "pages/Menu.h"
+#include "pages/Tutorial.h"
+#include "server/BtnSocMetShow.h"
+#include "server/SocialMeteo.h"
+#include "support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+TEST(ScreenFitting, ScaleAndMargins) {
+    const struct {
+        QSize screen;
+        double scale, deltaW, deltaH;
+    } cases[] = {
+        {{480, 800}, 1, 0, 0},     {{480, 854}, 1, 0, 27},      {{540, 960}, 1.125, 0, 26.6667},
+        {{540, 900}, 1.125, 0, 0}, {{854, 480}, 1, 0, 27},      {{600, 800}, 1, 60, 0},
+        {{1080, 1920}, 2.25, 0, 26.6667},
+    };
+    for (const auto& c : cases) {
+        AppFixture f(c.screen);
+        EXPECT_NEAR(f.app->scaleFactor, c.scale, 1e-4) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_NEAR(f.app->deltaW, c.deltaW, 1e-4);
+        EXPECT_NEAR(f.app->deltaH, c.deltaH, 1e-4);
+    }
+}
+
+TEST(ScreenFitting, EdgeElementsMoveIntoTheMargins) {
+    AppFixture tall({480, 854});
+    EXPECT_EQ(tall.app->bg->y(), 218);
+    EXPECT_EQ(tall.app->myMenu->y(), 758);
+    EXPECT_EQ(tall.app->popUpMeteo->y(), 217);
+    EXPECT_EQ(tall.app->popUpMessage->y(), 217);
+    EXPECT_EQ(tall.app->tutorial->y(), -86);
+    EXPECT_EQ(tall.app->socialMeteo->openY, 527);
+    EXPECT_EQ(tall.app->pick1->y(), 827);
+    AppFixture wide({600, 800});
+    EXPECT_EQ(wide.app->bg->y(), 245);
+    EXPECT_EQ(wide.app->myMenu->y(), 731);
+    EXPECT_EQ(wide.app->tutorial->y(), -59);
+    EXPECT_EQ(wide.app->pick0->x(), 540);
+    EXPECT_EQ(wide.app->visibleArea(), QRectF(-60, 0, 600, 800));
+}
+
+TEST(ScreenFitting, PersistentBannerLayout) {
+    AppFixture f({480, 854});
+    Model::instance().showEverADMob = true;
+    f.app->updateAdEverElem();
+    EXPECT_EQ(f.app->btnSocMedShow->openY, 751);
+    EXPECT_EQ(f.app->bgBannerEver->y(), 827);
+    EXPECT_TRUE(f.app->bgBannerEver->visible());
+    EXPECT_EQ(f.app->myMenu->btnMenu->y(), -41);
+    Model::instance().showEverADMob = false;
+    f.app->updateAdEverElem();
+    EXPECT_EQ(f.app->btnSocMedShow->openY, 827);
+    EXPECT_EQ(f.app->bgBannerEver->y(), 2027);
+    EXPECT_FALSE(f.app->bgBannerEver->visible());
+    EXPECT_EQ(f.app->myMenu->btnMenu->y(), 35);
+}
+
+TEST(StartUp, ClockFadesInOnceWhenFirstGivenTheTime) {
+    AppFixture f;
+    OrologioBG* bg = f.app->bg;
+    EXPECT_TRUE(bg->visible());
+    EXPECT_TRUE(f.app->tutorial->visible());
+    EXPECT_EQ(bg->alpha(), 0); // the fade has been started, not yet stepped
+    f.clock.advance(350);
+    const double halfway = bg->alpha();
+    EXPECT_GT(halfway, 0.9); // quintic: most of the way at half time
+    EXPECT_LT(halfway, 1);
+    f.clock.advance(400);
+    EXPECT_EQ(bg->alpha(), 1);
+    // Later ticks give the clock the time again; nothing fades any more.
+    bg->setAlpha(0.5);
+    f.clock.advance(3000);
+    EXPECT_EQ(bg->alpha(), 0.5);
+}
+
+TEST(StartUp, ModelAndHandsFromTheFirstSteps) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30)));
+    EXPECT_EQ(Model::instance().langDevice.isEmpty(), false);
+    EXPECT_EQ(f.app->serviceMeteo0.codeName, "serviceMeteo0");
+    EXPECT_EQ(f.app->serviceMeteo1.smName, "Open Weather Map");
+    EXPECT_TRUE(f.app->serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
+    EXPECT_TRUE(Model::instance().owmKeys.contains(f.app->serviceMeteo1.urlPart2.section('=', -1)));
+    Clock* clock = f.app->bg->clock;
+    EXPECT_DOUBLE_EQ(clock->lS->rotation(), 180);
+    EXPECT_DOUBLE_EQ(clock->lM->rotation(), 63);
+    EXPECT_DOUBLE_EQ(clock->lO->rotation(), 305.25);
+    EXPECT_EQ(f.app->giornoSett, 3); // a Wednesday
+    EXPECT_EQ(f.app->mese, 11);
+}
+
+TEST(ClockFace, HandAnglesAreNotReduced) {
+    EXPECT_NEAR(Clock::hourAngle(23, 59, 59), 719.9916, 1e-4);
+    EXPECT_NEAR(Clock::minuteAngle(59, 59), 359.9, 1e-9);
+    EXPECT_EQ(Clock::secondAngle(59), 354);
+    EXPECT_EQ(Clock::hourAngle(0, 0, 0), 0);
+    AppFixture f;
+    f.app->bg->clock->setOra(23, 59, 59);
+    EXPECT_NEAR(f.app->bg->clock->lO->rotation(), 719.9916, 1e-4);
+}
+
+TEST(TimeTick, ReadsEverySixthFrameAndGivesEachSecondOnce) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(23, 59, 58)));
+    int given = 0;
+    f.app->on("orologioVisibile", {&f, "count"}, [&](platform::Event&) { ++given; });
+    f.clock.advance(10000);
+    // The first reading matches no second shown before, so 23:59:58 is given once more.
+    EXPECT_EQ(given, 11);
+    EXPECT_EQ(f.app->ora, 0);
+    EXPECT_EQ(f.app->giorno, 24);
+    EXPECT_EQ(f.app->oldGiorno, 24);
+}

@@ -1,0 +1,53 @@
+#include "platform/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using platform::FramedString::decode;
+using platform::FramedString::encode;
+
+TEST(FramedString, CountIsBigEndianBytesOfUtf8) {
+    const auto bytes = encode(QString::fromUtf8("Zürich & <Москва>"));
+    ASSERT_TRUE(bytes);
+    const QByteArray utf8 = QString::fromUtf8("Zürich & <Москва>").toUtf8();
+    EXPECT_EQ(quint8((*bytes)[0]) << 8 | quint8((*bytes)[1]), utf8.size());
+    EXPECT_EQ(bytes->mid(2), utf8);
+    EXPECT_EQ(decode(*bytes), QString::fromUtf8("Zürich & <Москва>"));
+}
+
+TEST(FramedString, LimitsAndDamage) {
+    EXPECT_TRUE(encode(QString(65535, 'a')));
+    EXPECT_FALSE(encode(QString(65536, 'a')));
+    EXPECT_FALSE(encode(QString(32768, QChar(0x00e9)))); // 65536 bytes of UTF-8
+    const QByteArray good = *encode("hello");
+    EXPECT_FALSE(decode(good.left(4)));         // truncated
+    EXPECT_FALSE(decode(good + "x"));           // trailing bytes
+    EXPECT_FALSE(decode(QByteArray("\x00", 1))); // no count
+    EXPECT_FALSE(decode(QByteArray("\x00\x02\xc3\x28", 4))); // not UTF-8
+    EXPECT_EQ(decode(*encode("")), QString(""));
+}
+
+TEST(Storage, WritesReplaceAtomicallyAndLoadsCompleteLater) {
+    QTemporaryDir dir;
+    platform::VirtualClock clock;
+    platform::Storage storage(clock, dir.path());
+    EXPECT_FALSE(storage.exists("f"));
+    ASSERT_TRUE(storage.write("f", "one"));
+    ASSERT_TRUE(storage.write("f", "two"));
+    std::optional<QByteArray> got;
+    bool called = false;
+    storage.load("f", [&](std::optional<QByteArray> b) {
+        called = true;
+        got = b;
+    });
+    EXPECT_FALSE(called); // never inside the caller
+    clock.flush();
+    EXPECT_EQ(got, QByteArray("two"));
+    storage.load("missing", [&](std::optional<QByteArray> b) { got = b; });
+    clock.flush();
+    EXPECT_FALSE(got);
+    const QString aside = storage.setAside("f");
+    EXPECT_FALSE(storage.exists("f"));
+    EXPECT_TRUE(storage.exists(aside));
+}
