@@ -1,6 +1,8 @@
 """The home backdrop, the watch case with its dial, the hands and the registers on the dial."""
-from svg import (circle, document, el, group, line, linear, path, polygon, radial, ray_to_rounded_square,
-                 rect, rounded_square_path)
+import math
+
+from svg import (circle, document, line, linear, path, polygon, radial, ray_to_rounded_square, rect,
+                 rounded_square_path)
 
 ACCENT = "#EE5A3C"
 ACCENT_DEEP = "#B93A22"
@@ -136,7 +138,6 @@ def day_mc():
 
 
 def day_sett():
-    import math
     body = [
         circle(0, 0, 46, fill="url(#recessFill)", stroke="url(#recessEdge)", stroke_width=1.6),
         circle(0, 0, 44, fill="url(#recessShade)"),

@@ -178,7 +178,7 @@ def logo():
     gx = left + glyph_half
     letters, _ = _letters(left + 2 * glyph_half + 12)
     body = [
-        path(rounded_square_path(glyph_half, 7).replace("M", f"M", 1), transform=f"translate({num(gx)} 0)",
+        path(rounded_square_path(glyph_half, 7), transform=f"translate({num(gx)} 0)",
              fill="none", stroke=LIGHT, stroke_width=2.6),
         line(gx, 0, gx - 6.5, -4.5, stroke=LIGHT, stroke_width=2.4, stroke_linecap="round"),
         line(gx, 0, gx + 8.5, -6.5, stroke=LIGHT, stroke_width=2, stroke_linecap="round"),
