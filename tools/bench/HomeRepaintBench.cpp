@@ -1,0 +1,60 @@
+// One full repaint of the home screen, as the view paints it, at phone sizes.
+#include "app/tovrinmain.h"
+#include "home/Clock.h"
+#include "home/OrologioBG.h"
+#include "model/Model.h"
+#include "platform/Config.h"
+#include "platform/Fonts.h"
+#include "platform/Http.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/Storage.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void fullRepaint(benchmark::State& state) {
+    const QSize screen(int(state.range(0)), int(state.range(1)));
+    QTemporaryDir dir;
+    platform::VirtualClock clock;
+    platform::Storage storage(clock, dir.path());
+    platform::Http http(clock, 15000, 1 << 20);
+    platform::Stage stage(clock);
+    Model::discardInstance();
+    auto* root = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
+    clock.advance(2000); // past the fade-in
+    platform::StageView view(stage, screen);
+    view.setVisibleArea(root->visibleArea());
+    view.show(); // lays out the viewport at the screen's size
+    QCoreApplication::processEvents();
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    int second = 0;
+    for (auto _ : state) {
+        // Move the hands so no cached frame of the whole screen could be reused.
+        root->bg->clock->setOra(10, 10, second++ % 60);
+        QPainter p(&frame);
+        view.render(&p, QRectF(), view.viewport()->rect());
+        p.end();
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    state.SetLabel(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+}
+
+} // namespace
+
+BENCHMARK(fullRepaint)->Args({480, 800})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::Fonts::load();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
