@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -86,9 +85,15 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments) {
     close(outPipe[1]);
     close(errPipe[1]);
     out_ = outPipe[0];
-    err_ = errPipe[0];
-    // The error pipe is drained without blocking, so a chatty server never stalls on it.
-    fcntl(err_, F_SETFL, fcntl(err_, F_GETFL) | O_NONBLOCK);
+    errReader_ = std::thread([this, fd = errPipe[0]] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+            std::lock_guard lock(errMutex_);
+            errText_.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fd);
+    });
 }
 
 ServerProcess::~ServerProcess() {
@@ -96,10 +101,10 @@ ServerProcess::~ServerProcess() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    if (errReader_.joinable())
+        errReader_.join();
     if (out_ >= 0)
         close(out_);
-    if (err_ >= 0)
-        close(err_);
 }
 
 int ServerProcess::waitUntilListening() {
@@ -135,16 +140,14 @@ int ServerProcess::wait() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+    if (errReader_.joinable())
+        errReader_.join();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ServerProcess::errorOutput() {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(err_, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    return text;
+    std::lock_guard lock(errMutex_);
+    return errText_;
 }
 
 } // namespace maker::test

@@ -5,8 +5,10 @@
 #include <QJsonObject>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,13 +53,17 @@ public:
     void signal(int number);
     // The exit status, or -1 when it was ended by a signal.
     int wait();
+    // Everything on standard error so far; complete once wait() has returned.
     std::string errorOutput();
 
 private:
     pid_t pid_ = -1;
     int out_ = -1;
-    int err_ = -1;
     std::string stdoutText_;
+    // Standard error is drained all along, so a busy server never blocks on a full pipe.
+    std::thread errReader_;
+    std::mutex errMutex_;
+    std::string errText_;
 };
 
 } // namespace maker::test
