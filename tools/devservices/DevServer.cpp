@@ -1,0 +1,127 @@
+#include "DevServer.h"
+
+#include "GrowingTaskQueue.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace {
+
+constexpr const char* textType = "text/plain; charset=utf-8";
+constexpr int mostFaults = 1000000;
+
+} // namespace
+
+DevServer::DevServer(const Gazetteer& gazetteer, const WeatherGenerator& weather, Clock clock,
+                     DevServerOptions options)
+    : routes_(gazetteer, weather), clock_(std::move(clock)), options_(options),
+      faults_(options.hangLimit, options.maxHeld), requests_(options.loggedRequests) {
+    const std::size_t maxThreads = options_.maxThreads;
+    server_.new_task_queue = [maxThreads] { return new GrowingTaskQueue(maxThreads); };
+    server_.set_keep_alive_timeout(2);
+    server_.set_read_timeout(5);
+    server_.set_write_timeout(5);
+    server_.set_payload_max_length(64 * 1024);
+
+    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        serveGet(request, response);
+    });
+    server_.Post("/_faults", [this](const httplib::Request& request, httplib::Response& response) {
+        armFaults(request, response);
+    });
+    server_.Post("/_faults/clear", [this](const httplib::Request&, httplib::Response& response) {
+        faults_.clear();
+        response.set_content(faults_.describe() + "\n", textType);
+    });
+    server_.Post("/_requests/clear", [this](const httplib::Request&, httplib::Response& response) {
+        requests_.clear();
+        response.set_content("cleared\n", textType);
+    });
+}
+
+DevServer::~DevServer() {
+    stop();
+}
+
+int DevServer::bind(const std::string& host, int port) {
+    if (port == 0)
+        return server_.bind_to_any_port(host);
+    return server_.bind_to_port(host, port) ? port : -1;
+}
+
+bool DevServer::run() {
+    return server_.listen_after_bind();
+}
+
+void DevServer::stop() {
+    faults_.shutdown();
+    server_.stop();
+}
+
+void DevServer::serveGet(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/_faults") {
+        response.set_content(faults_.describe() + "\n", textType);
+        return;
+    }
+    if (request.path == "/_requests") {
+        response.set_content(requests_.text(), textType);
+        return;
+    }
+    requests_.record(request.method, request.target);
+    if (options_.echoRequests)
+        std::cerr << request.method << ' ' << RequestLog::masked(request.target) << std::endl;
+    if (!ServiceRoutes::serves(request.path)) {
+        response.status = 404;
+        response.set_content("no such service\n", textType);
+        return;
+    }
+    serveService(request, response);
+}
+
+void DevServer::serveService(const httplib::Request& request, httplib::Response& response) {
+    switch (faults_.take()) {
+    case FaultMode::Fail:
+        response.status = 500;
+        response.set_content("injected failure\n", textType);
+        return;
+    case FaultMode::Garbage:
+        response.set_content("Service busy, please try again later.\n", textType);
+        return;
+    case FaultMode::Hang:
+        if (faults_.hold()) {
+            response.status = 504;
+            response.set_content("held, then let go\n", textType);
+        } else {
+            response.status = 503;
+            response.set_content("too many requests held already\n", textType);
+        }
+        return;
+    case FaultMode::None:
+        break;
+    }
+    const ServiceRoutes::Query query(request.params.begin(), request.params.end());
+    ServiceReply reply = routes_.answer(request.path, query, clock_());
+    response.status = reply.status;
+    response.set_content(std::move(reply.body), reply.contentType.c_str());
+}
+
+void DevServer::armFaults(const httplib::Request& request, httplib::Response& response) {
+    const std::optional<FaultMode> mode = FaultInjector::modeNamed(request.get_param_value("mode"));
+    int count = 1;
+    const std::string countText = request.get_param_value("count");
+    if (!countText.empty()) {
+        const char* end = countText.data() + countText.size();
+        const auto [stop, error] = std::from_chars(countText.data(), end, count);
+        if (error != std::errc{} || stop != end)
+            count = -1;
+    }
+    if (!mode || count < 0 || count > mostFaults) {
+        response.status = 400;
+        response.set_content("use mode=fail|hang|garbage|none and count=0.." +
+                                 std::to_string(mostFaults) + "\n",
+                             textType);
+        return;
+    }
+    faults_.arm(*mode, count);
+    response.set_content(faults_.describe() + "\n", textType);
+}
