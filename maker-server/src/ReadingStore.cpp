@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace maker {
 
@@ -96,8 +97,12 @@ ReadingStore::Opened ReadingStore::open(const std::string& path) {
     exec(store->reader_.db, "PRAGMA query_only=1");
 
     store->insert_ = SqliteStatement(writer, insertSql);
+    store->begin_ = SqliteStatement(writer, "BEGIN IMMEDIATE");
+    store->commit_ = SqliteStatement(writer, "COMMIT");
+    store->rollback_ = SqliteStatement(writer, "ROLLBACK");
     store->select_ = SqliteStatement(store->reader_.db, selectSql);
-    if (!store->insert_.isValid() || !store->select_.isValid())
+    if (!store->insert_.isValid() || !store->select_.isValid() || !store->begin_.isValid() ||
+        !store->commit_.isValid() || !store->rollback_.isValid())
         return fail("cannot prepare the statements", writer);
     return Opened{std::move(store), {}};
 }
@@ -105,22 +110,67 @@ ReadingStore::Opened ReadingStore::open(const std::string& path) {
 ReadingStore::~ReadingStore() {
     // Statements go before their connections; the last connection to close folds the log
     // back into the database file.
-    insert_ = SqliteStatement();
-    select_ = SqliteStatement();
+    for (SqliteStatement* statement : {&insert_, &begin_, &commit_, &rollback_, &select_})
+        *statement = SqliteStatement();
 }
 
 bool ReadingStore::add(const Reading& reading, std::int64_t arrivalUnixSeconds) {
-    std::lock_guard lock(writeMutex_);
+    PendingWrite mine{&reading, arrivalUnixSeconds};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this caller commits everything queued so far, its own
+        // write included, while later callers queue up for the next group.
+        committing_ = true;
+        const std::vector<PendingWrite*> group = std::exchange(queue_, {});
+        lock.unlock();
+        const std::vector<bool> stored = commit(group);
+        lock.lock();
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            group[i]->stored = stored[i];
+            group[i]->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    return mine.stored;
+}
+
+bool ReadingStore::insert(const PendingWrite& write) {
+    const Reading& reading = *write.reading;
     const bool bound = insert_.bind(1, reading.uuid) && insert_.bind(2, reading.conditions) &&
                        insert_.bind(3, reading.location) && insert_.bind(4, reading.temperature) &&
-                       insert_.bind(5, reading.humidity) && insert_.bind(6, arrivalUnixSeconds);
+                       insert_.bind(5, reading.humidity) && insert_.bind(6, write.arrival);
     const int result = bound ? insert_.step() : SQLITE_MISUSE;
     insert_.reset();
-    if (result != SQLITE_DONE) {
+    if (result != SQLITE_DONE)
         std::fprintf(stderr, "store: a write failed: %s\n", sqlite3_errstr(result));
-        return false;
-    }
-    return true;
+    return result == SQLITE_DONE;
+}
+
+std::vector<bool> ReadingStore::commit(const std::vector<PendingWrite*>& group) {
+    if (group.size() == 1)
+        return {insert(*group.front())};
+    auto run = [](SqliteStatement& statement) {
+        const int result = statement.step();
+        statement.reset();
+        return result == SQLITE_DONE;
+    };
+    bool ok = run(begin_);
+    for (std::size_t i = 0; ok && i < group.size(); ++i)
+        ok = insert(*group[i]);
+    if (ok && run(commit_))
+        return std::vector<bool>(group.size(), true);
+    if (sqlite3_get_autocommit(writer_.db) == 0)
+        run(rollback_);
+    std::vector<bool> stored;
+    for (const PendingWrite* write : group)
+        stored.push_back(insert(*write));
+    return stored;
 }
 
 std::optional<std::vector<StoredReading>> ReadingStore::latest(int count) {

@@ -1,8 +1,10 @@
 #include "ReadingStore.h"
 #include "TestSupport.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using maker::Reading;
 using maker::ReadingStore;
@@ -52,6 +54,34 @@ TEST(ReadingStore, StoresSqlMetacharactersAsPlainTextAndKeepsThemAcrossAReopen) 
     auto store = ReadingStore::open(dir.file("r.sqlite")).store;
     ASSERT_TRUE(store);
     EXPECT_EQ(locations(*store, 30), (std::vector<std::string>{hostile, "Milan"}));
+}
+
+TEST(ReadingStore, WritersCommittingInGroupsAllGetTheirReadingStored) {
+    TempDir dir;
+    auto store = ReadingStore::open(dir.file("r.sqlite")).store;
+    std::atomic<int> stored = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 100; ++i)
+                stored += store->add(reading("uid" + std::to_string(w) + "." + std::to_string(i),
+                                             "City " + std::to_string(w)),
+                                     i);
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ(stored, 800);
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.file("r.sqlite").c_str(), &db);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*), COUNT(DISTINCT seq) FROM readings", -1, &count,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 800);
+    EXPECT_EQ(sqlite3_column_int(count, 1), 800); // every write has its own place in the order
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }
 
 TEST(ReadingStore, RefusesFilesItCannotUse) {
