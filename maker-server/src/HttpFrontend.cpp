@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <utility>
+
 namespace maker {
 
 namespace {
@@ -49,9 +51,10 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
     server_->set_tcp_nodelay(true);
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        const Reply reply = routes_.handle(toRequest(req), Instant::now());
+        Reply reply = routes_.handle(toRequest(req), Instant::now());
         res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
+        res.set_header("Content-Type", reply.contentType);
+        res.body = std::move(reply.body); // a read reply is kilobytes: moved, not copied
     };
     server_->Post(".*", handler);
     server_->Get(".*", handler);
