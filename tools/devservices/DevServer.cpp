@@ -22,6 +22,12 @@ DevServer::DevServer(const Gazetteer& gazetteer, const WeatherGenerator& weather
     server_.set_read_timeout(5);
     server_.set_write_timeout(5);
     server_.set_payload_max_length(64 * 1024);
+    // Without SO_REUSEPORT, which the library sets by default: a port that another server
+    // holds must fail to bind, not be shared with it silently.
+    server_.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         serveGet(request, response);
