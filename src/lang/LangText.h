@@ -11,4 +11,11 @@ QDomElement currentNode();
 QString text(const QDomElement& node, const QString& key);
 // The text of a key in the language in use.
 QString text(const QString& key);
+
+// The key of an English weather description in the condition phrases: without whitespace,
+// commas and slashes, lower case ("sand/dust whirls" gives "sanddustwhirls").
+QString labelKey(const QString& description);
+// The description in the language of the node, or the description itself when the node has no
+// text for it.
+QString getLabelTranslate(const QDomElement& node, const QString& description);
 } // namespace LangText

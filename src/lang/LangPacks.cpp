@@ -1,0 +1,131 @@
+#include "lang/LangPacks.h"
+
+#include "lang/LangPack.h"
+#include "model/Model.h"
+#include "platform/InputRestriction.h"
+#include "platform/Storage.h"
+
+namespace {
+
+// A pack whose charset lets nothing through would leave the city field untypable; the
+// embedded charset is the safe stand-in.
+QString usableCharset(const QDomDocument& pack) {
+    const QString charset = LangPack::charsetInput(pack);
+    if (!platform::InputRestriction(charset).isEmpty())
+        return charset;
+    static const QString fallback = LangPack::charsetInput(LangPack::embedded());
+    return fallback;
+}
+
+} // namespace
+
+LangPacks::LangPacks(platform::Storage& storage, Hooks hooks)
+    : storage_(storage), hooks_(std::move(hooks)) {}
+
+void LangPacks::readLocalLangPack() {
+    setLocalLangPack();
+}
+
+void LangPacks::setLocalLangPack() {
+    Model& m = Model::instance();
+    const QString en = QStringLiteral("en");
+    const QString wanted = m.lang == QLatin1String("default") ? m.langDevice : m.lang;
+    const QString code = LangPack::languageNode(m.localLangPack, wanted).isNull() ? en : wanted;
+    m.currLang = code;
+    QDomElement node = LangPack::languageNode(m.localLangPack, code);
+    if (node.isNull()) {
+        node = LangPack::languageNode(m.localLangPack, en);
+        m.currLang = en;
+    }
+    receivers.handOver(node, m.currLang, usableCharset(m.localLangPack));
+}
+
+void LangPacks::readLangPack() {
+    startRead(&LangPacks::onLangPackLoad);
+}
+
+void LangPacks::readLangPackInit() {
+    startRead(&LangPacks::onLangPackInitLoad);
+}
+
+void LangPacks::startRead(LoadDone done) {
+    // Dropped, not queued: the read under way will apply or check what the file holds.
+    if (loading_)
+        return;
+    loading_ = true;
+    std::weak_ptr<int> alive = alive_;
+    storage_.load(Model::LANGUAGE_PACK_XML, [this, alive, done](std::optional<QByteArray> bytes) {
+        if (!alive.expired())
+            (this->*done)(std::move(bytes));
+    });
+}
+
+bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
+    loading_ = false;
+    if (!bytes)
+        return false; // gone since the read began: nothing to take
+    std::optional<QDomDocument> pack = LangPack::parse(*bytes);
+    if (!pack) {
+        // Out of the way, so that the next read reply finds no stored pack and downloads a
+        // fresh one; kept beside it rather than deleted.
+        if (storage_.setAside(Model::LANGUAGE_PACK_XML).isEmpty())
+            storage_.remove(Model::LANGUAGE_PACK_XML);
+        return false;
+    }
+    Model& m = Model::instance();
+    m.langDocVersion = *LangPack::version(*pack);
+    m.localLangPack = std::move(*pack);
+    return true;
+}
+
+void LangPacks::onLangPackInitLoad(std::optional<QByteArray> bytes) {
+    if (takeStoredPack(bytes))
+        readLocalLangPack();
+}
+
+void LangPacks::onLangPackLoad(std::optional<QByteArray> bytes) {
+    if (!takeStoredPack(bytes))
+        return;
+    const Model& m = Model::instance();
+    const std::optional<int> announced = LangPack::announcedVersion(m.myJsonString);
+    if (announced && *announced > m.langDocVersion && !downloadWouldRepeat(*announced)) {
+        // The pack just read stays the pack in use but is not applied: the newer one is.
+        call(hooks_.getNewLanguagePack);
+        if (hooks_.tracciaPagina)
+            hooks_.tracciaPagina(QStringLiteral("/Bvt/LanguageVersion:") +
+                                 QString::number(*announced));
+        return;
+    }
+    readLocalLangPack();
+}
+
+bool LangPacks::downloadWouldRepeat(int announced) const {
+    return downloadedFor_ && announced <= *downloadedFor_;
+}
+
+void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub) {
+    const Model& m = Model::instance();
+    if (const std::optional<int> announced = LangPack::announcedVersion(m.myJsonString))
+        downloadedFor_ = std::max(downloadedFor_.value_or(*announced), *announced);
+    // A download that is no pack, or older than the stored one, leaves the file as it is.
+    if (LangPack::isPack(xmlLangPackPub)) {
+        const QByteArray bytes = xmlLangPackPub.toByteArray(-1);
+        const bool older = storage_.exists(Model::LANGUAGE_PACK_XML) &&
+                           *LangPack::version(xmlLangPackPub) < m.langDocVersion;
+        if (!older && bytes.size() <= LangPack::maxBytes)
+            storage_.write(Model::LANGUAGE_PACK_XML, bytes);
+    }
+    readLangPack();
+}
+
+void LangPacks::clickRadioLangBtnFnct(const QString& val) {
+    // The preferences read an empty choice as "default"; keep the two in step.
+    Model::instance().lang = val.isEmpty() ? QStringLiteral("default") : val;
+    call(hooks_.writePreferences);
+    setLocalLangPack();
+}
+
+void LangPacks::updateLanguageFnct() {
+    call(hooks_.attachPopulateData);
+    call(hooks_.getTheData);
+}
