@@ -58,8 +58,8 @@ std::vector<Range> without(const std::vector<Range>& ranges, Range cut) {
 
 } // namespace
 
-InputRestriction::InputRestriction(const QString& spec) : spec_(spec) {
-    const std::vector<char32_t> cps = codePoints(spec);
+InputRestriction::InputRestriction(const QString& charset) : charset_(charset) {
+    const std::vector<char32_t> cps = codePoints(charset);
     std::vector<Range> ranges;
     for (size_t i = 0; i < cps.size();) {
         if (i + 2 < cps.size() && cps[i + 1] == U'-') {

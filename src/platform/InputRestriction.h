@@ -19,7 +19,7 @@ class InputRestriction {
 public:
     // Allows nothing.
     InputRestriction() = default;
-    explicit InputRestriction(const QString& spec);
+    explicit InputRestriction(const QString& charset);
 
     bool allows(char32_t c) const;
     // A QChar is one UTF-16 unit: a surrogate half on its own is never allowed.
@@ -29,10 +29,10 @@ public:
     QString filter(const QString& text) const;
     // True when not a single character is allowed.
     bool isEmpty() const { return ranges_.empty(); }
-    const QString& spec() const { return spec_; }
+    const QString& charset() const { return charset_; }
 
 private:
-    QString spec_;
+    QString charset_;
     // Sorted, disjoint, not adjacent: the allowed code points.
     std::vector<std::pair<char32_t, char32_t>> ranges_;
 };

@@ -34,7 +34,7 @@ TEST(InputRestriction, EmbeddedCharsetAllowsExactlyItsRanges) {
 
 TEST(InputRestriction, HostileCharsetsAreCharactersNeverSyntax) {
     const struct {
-        const char* spec; // UTF-8
+        const char* charset; // UTF-8
         const char* allowed;
         const char* refused;
     } cases[] = {
@@ -53,12 +53,12 @@ TEST(InputRestriction, HostileCharsetsAreCharactersNeverSyntax) {
         {"\n\t\r", "", "\n\t\r "},           // controls alone allow nothing
     };
     for (const auto& c : cases) {
-        const InputRestriction r(QString::fromUtf8(c.spec));
+        const InputRestriction r(QString::fromUtf8(c.charset));
         for (const QChar ch : QString::fromUtf8(c.allowed))
-            EXPECT_TRUE(r.allows(ch)) << c.spec << " should allow " << int(ch.unicode());
+            EXPECT_TRUE(r.allows(ch)) << c.charset << " should allow " << int(ch.unicode());
         for (const QChar ch : QString::fromUtf8(c.refused))
-            EXPECT_FALSE(r.allows(ch)) << c.spec << " should refuse " << int(ch.unicode());
-        EXPECT_EQ(r.isEmpty(), *c.allowed == '\0') << c.spec;
+            EXPECT_FALSE(r.allows(ch)) << c.charset << " should refuse " << int(ch.unicode());
+        EXPECT_EQ(r.isEmpty(), *c.allowed == '\0') << c.charset;
     }
     EXPECT_TRUE(InputRestriction().isEmpty());
     EXPECT_TRUE(InputRestriction(QString()).isEmpty());
