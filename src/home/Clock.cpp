@@ -1,12 +1,118 @@
 #include "home/Clock.h"
 
+#include "home/Condition.h"
+#include "home/DayMC.h"
+#include "home/DaySett.h"
+#include "home/Meteo.h"
+#include "home/Palette.h"
+#include "home/Temperature.h"
+#include "home/TextFit.h"
+#include "lang/LangText.h"
+#include "model/Model.h"
+#include "photo/ShareTool.h"
+#include "platform/Panel.h"
 #include "platform/Picture.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
 
-Clock::Clock(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("clock")) {
+#include <algorithm>
+
+using platform::Clip;
+
+namespace {
+
+// The strip: five columns across the lower panel of the dial.
+// Texts keep at least 6 units apart from their neighbours.
+constexpr double columnX0 = -152, columnStep = 76, columnWidth = 70;
+constexpr double dayNameY = 82, iconY = 124, minY = 161, maxY = 183;
+constexpr double iconScale = 0.46;
+
+QStringList revealOrder() {
+    QStringList order;
+    for (int i = 0; i < 5; ++i)
+        for (const char* base : {"mc", "dayL", "minL", "maxL"})
+            order << QString::fromLatin1(base) + QString::number(i);
+    return order;
+}
+
+QString at(const QStringList& list, int i) {
+    return i < list.size() ? list[i] : QString();
+}
+
+void store(QStringList& list, int i, const QString& value) {
+    while (list.size() <= i)
+        list << QString();
+    list[i] = value;
+}
+
+} // namespace
+
+Clock::Clock(Clip* parent)
+    : Clip(parent, QStringLiteral("clock")), arrObj(revealOrder()),
+      myTimer(stage().clock(), revealStepMs) {
+    // Registers first, the strip over the dial's panel, the buttons, then the hands on top.
+    meteoTool = new Meteo(this);
+    meteoTool->setPos(0, -118);
+    settTool = new DaySett(this);
+    settTool->setPos(-118, -8);
+    dayTool = new DayMC(this);
+    dayTool->setPos(118, -8);
+    shareTool = new ShareTool(this);
+    shareTool->setPos(0, 38);
+    buildStrip();
+    meteoToolBtn =
+        new platform::Panel(this, QStringLiteral("meteoToolBtn"), QRectF(-126, -50, 252, 100));
+    meteoToolBtn->setPos(meteoTool->pos());
+    sharelBtn = new platform::Panel(this, QStringLiteral("sharelBtn"), QRectF(-24, -24, 48, 48));
+    sharelBtn->setPos(shareTool->pos());
     lO = new platform::Picture(this, QStringLiteral("lO"), QStringLiteral("lO"));
     lM = new platform::Picture(this, QStringLiteral("lM"), QStringLiteral("lM"));
     lS = new platform::Picture(this, QStringLiteral("lS"), QStringLiteral("lS"));
-    for (platform::Clip* hand : {lO, lM, lS}) hand->setTouchTransparent();
+
+    // Touches on these pass to what lies beneath: the two buttons, or the background where
+    // the home gestures are read.
+    for (Clip* c : {lO, lM, lS, static_cast<Clip*>(shareTool), static_cast<Clip*>(meteoTool),
+                    static_cast<Clip*>(settTool)})
+        c->setTouchTransparent();
+
+    for (int i = 0; i < stripElements; ++i)
+        twA[i].target = child(arrObj[i]);
+    reset();
+
+    meteoToolBtn->on(QStringLiteral("click"), this, &Clock::meteoToolBtnFnct);
+    sharelBtn->on(QStringLiteral("click"), this, &Clock::shareBtn_clickHandler);
+    for (Condition* icon : mc)
+        icon->on(QStringLiteral("click"), this, &Clock::clickDayFnct);
+    myTimer.onTimeout = [this] { accendiMeteo(); };
+}
+
+void Clock::buildStrip() {
+    const platform::TextStyle nameStyle{
+        .size = 29, .color = Palette::dialInk, .align = Qt::AlignCenter};
+    const platform::TextStyle lineStyle{
+        .size = 16, .color = Palette::dialInk, .align = Qt::AlignCenter};
+    for (int i = 0; i < 5; ++i) {
+        const double x = columnX0 + columnStep * i;
+        const QString n = QString::number(i);
+        dayL[i] = new platform::TextField(this, "dayL" + n, nameStyle, {});
+        dayL[i]->setPos(x, dayNameY);
+        mc[i] = new Condition(this, "mc" + n);
+        mc[i]->setPos(x, iconY);
+        mc[i]->setScaleXY(iconScale);
+        mc[i]->setHitArea(QRectF(-50, -50, 100, 100)); // the whole icon box, not just its ink
+        minL[i] = new platform::TextField(this, "minL" + n, lineStyle, {});
+        minL[i]->setPos(x, minY);
+        maxL[i] = new platform::TextField(this, "maxL" + n, lineStyle, {});
+        maxL[i]->setPos(x, maxY);
+        TextFit::fit(dayL[i], columnWidth, 40);
+        TextFit::fit(minL[i], columnWidth, 22);
+        TextFit::fit(maxL[i], columnWidth, 22);
+    }
+}
+
+void Clock::Fade::continueTo(double alpha, double seconds) const {
+    if (target)
+        target->tween(Prop::Alpha, alpha, seconds, platform::Ease::Strong);
 }
 
 void Clock::setOra(int h, int m, int s) {
@@ -16,6 +122,146 @@ void Clock::setOra(int h, int m, int s) {
     settaOra(h, m, s);
 }
 
-void Clock::settaSec(int s) { lS->setRotation(secondAngle(s)); }
-void Clock::settaMin(int m, int s) { lM->setRotation(minuteAngle(m, s)); }
-void Clock::settaOra(int h, int m, int s) { lO->setRotation(hourAngle(h, m, s)); }
+void Clock::settaSec(int s) {
+    lS->setRotation(secondAngle(s));
+}
+void Clock::settaMin(int m, int s) {
+    lM->setRotation(minuteAngle(m, s));
+}
+void Clock::settaOra(int h, int m, int s) {
+    lO->setRotation(hourAngle(h, m, s));
+}
+
+void Clock::setMeteo(int day, const QString& dayKey, const QString& code, const QString& low,
+                     const QString& high) {
+    if (day < 0 || day > 4)
+        return;
+    store(arrayDOW, day, dayKey);
+    store(lowArr, day, low);
+    store(highArr, day, high);
+    mc[day]->settaMeteo(code);
+    drawDayName(day);
+    drawTemperatures(day);
+}
+
+void Clock::startAnim() {
+    // Re-arming only moves the next step: a reveal under way goes on from where it is.
+    myTimer.stop();
+    myTimer.start();
+}
+
+void Clock::accendiMeteo() {
+    if (nn < stripElements) {
+        if (nn == 0) {
+            active(true);
+            animShareBtn(false);
+        }
+        twA[nn].target->setVisible(true);
+        twA[nn].continueTo(1, fadeSeconds);
+        myTimer.start();
+        ++nn;
+        return;
+    }
+    nn = 0;
+    animShareBtn(true);
+    dispatch(QStringLiteral("getForecastDailyNowEvent"));
+    if (firstTime) {
+        firstTime = false;
+        dispatch(QStringLiteral("getBannerEvent"));
+    }
+}
+
+void Clock::reset() {
+    for (const Fade& f : twA) {
+        f.target->setVisible(false);
+        f.target->setAlpha(0);
+        f.continueTo(0, 0.001);
+    }
+}
+
+void Clock::active(bool flag) {
+    shareActive = flag;
+}
+void Clock::animShareBtn(bool flag) {
+    shareTool->active(flag);
+}
+void Clock::errorMeteo() {
+    meteoTool->errorMeteo();
+}
+
+void Clock::setLang() {
+    for (int i = 0; i < 5; ++i) {
+        if (i < arrayDOW.size())
+            drawDayName(i);
+        if (i < lowArr.size())
+            drawTemperatures(i);
+    }
+}
+
+void Clock::updateUnits() {
+    for (int i = 0; i < 5; ++i)
+        if (i < lowArr.size())
+            drawTemperatures(i);
+}
+
+void Clock::meteoToolBtnFnct(platform::Event&) {
+    meteoTool->clickMeteo();
+}
+
+void Clock::shareBtn_clickHandler(platform::Event&) {
+    if (!shareActive)
+        return;
+    Model::instance().vibra(50);
+    dispatch(QStringLiteral("cameraAccessEvent"));
+}
+
+void Clock::clickDayFnct(platform::Event& e) {
+    const int day = int(std::find(mc.begin(), mc.end(), e.currentTarget) - mc.begin());
+    if (day >= 5)
+        return;
+    daysNum = day;
+    dispatch(QStringLiteral("getForecastDailyEvent"));
+}
+
+QString Clock::convertToFahrenheit(const QString& celsius) {
+    const auto f = Temperature::toFahrenheit(celsius);
+    return f ? QString::number(*f) : QStringLiteral("--");
+}
+
+QString Clock::temperatureLine(const QString& label, const QString& value) {
+    // Texts from the pack and the service are shown as text, never read as markup.
+    QString line = QStringLiteral("<font size='12px'>") + label.toHtmlEscaped() +
+                   QStringLiteral("</font> ") + value.toHtmlEscaped() + QStringLiteral("°");
+    if (label.isRightToLeft()) {
+        // A right-to-left label reads from the right, and the value stays one left-to-right
+        // unit, its degree sign after the number: "12° :label" rather than "12 label°".
+        const QChar rle(0x202B), pdf(0x202C), lrm(0x200E);
+        line = rle + QStringLiteral("<font size='12px'>") + label.toHtmlEscaped() +
+               QStringLiteral("</font> ") + lrm + value.toHtmlEscaped() + QStringLiteral("°") +
+               lrm + pdf;
+    }
+    return line;
+}
+
+QString Clock::shown(const QString& celsius) const {
+    // Anything that is no number (a missing value included) reads "--" in both systems.
+    if (!Temperature::parse(celsius))
+        return QStringLiteral("--");
+    if (Model::instance().units == QLatin1String("metric"))
+        return celsius;
+    return convertToFahrenheit(celsius);
+}
+
+void Clock::drawDayName(int day) {
+    dayL[day]->setText(LangText::text(at(arrayDOW, day)));
+    TextFit::fit(dayL[day], columnWidth, 40);
+}
+
+void Clock::drawTemperatures(int day) {
+    minL[day]->setHtmlText(
+        temperatureLine(LangText::text(QStringLiteral("Min")), shown(at(lowArr, day))));
+    maxL[day]->setHtmlText(
+        temperatureLine(LangText::text(QStringLiteral("Max")), shown(at(highArr, day))));
+    TextFit::fit(minL[day], columnWidth, 22);
+    TextFit::fit(maxL[day], columnWidth, 22);
+}

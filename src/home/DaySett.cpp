@@ -1,0 +1,50 @@
+#include "home/DaySett.h"
+
+#include "home/Palette.h"
+#include "home/TextFit.h"
+#include "lang/LangText.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+const char* const keys[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const names[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+// Neighbouring labels stand about 27 units apart on the ring.
+constexpr double labelWidth = 22, labelHeight = 14;
+} // namespace
+
+DaySett::DaySett(platform::Clip* parent, const QString& name) : platform::Clip(parent, name) {
+    new platform::Picture(this, QStringLiteral("daySett"), QStringLiteral("daySett"));
+    const platform::TextStyle style{.face = QStringLiteral("FreeSerif"),
+                                    .size = 11,
+                                    .color = Palette::dialInk,
+                                    .align = Qt::AlignCenter};
+    std::array<platform::TextField*, 7> made{};
+    for (int k = 0; k < 7; ++k) {
+        made[k] = new platform::TextField(this, QString::fromLatin1(names[k]), style, {});
+        const double a = angleOf(k) * std::numbers::pi / 180.0;
+        made[k]->setPos(std::sin(a) * labelRadius, -std::cos(a) * labelRadius);
+        made[k]->setText(QString::fromLatin1(keys[k]));
+        TextFit::fit(made[k], labelWidth, labelHeight);
+    }
+    sun = made[0], mon = made[1], tue = made[2], wed = made[3];
+    thu = made[4], fri = made[5], sat = made[6];
+    lancetta = new platform::Picture(this, QStringLiteral("lancetta"), QStringLiteral("lancetta"));
+}
+
+void DaySett::updateDay(int weekday) {
+    if (weekday < 0 || weekday > 6)
+        return;
+    lancetta->setRotation(angleOf(weekday));
+}
+
+void DaySett::setLang(const QDomElement& node) {
+    const auto fields = labels();
+    for (int k = 0; k < 7; ++k) {
+        fields[k]->setText(LangText::text(node, QString::fromLatin1(keys[k])));
+        TextFit::fit(fields[k], labelWidth, labelHeight);
+    }
+}
