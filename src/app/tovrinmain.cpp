@@ -1,8 +1,12 @@
 #include "app/tovrinmain.h"
 
 #include "ads/AdMobExample.h"
+#include "ads/Tracker.h"
+#include "app/SwipeAI.h"
 #include "home/Clock.h"
+#include "home/Meteo.h"
 #include "home/OrologioBG.h"
+#include "lang/LangText.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/Model.h"
@@ -15,7 +19,7 @@
 #include "platform/Device.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
-#include "platform/Stage.h"
+#include "platform/Storage.h"
 #include "platform/TextField.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Php_comm.h"
@@ -24,7 +28,9 @@
 #include "weather/ForecastDaily.h"
 
 #include <QFile>
-#include <QRandomGenerator>
+
+#include <cmath>
+#include <numbers>
 
 using platform::Clip;
 using platform::Event;
@@ -34,15 +40,18 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
       fullScreenWidth(std::min(screen.width(), screen.height())),
       fullScreenHeight(std::max(screen.width(), screen.height())),
       widthFactor(fullScreenWidth / appOriginalWidth),
-      heightFactor(fullScreenHeight / appOriginalHeight), toTimer(stage.clock(), 2000, true),
-      myTimerXML(stage.clock(), 3000, false), services_(services) {
-    debug = services_.config.flag("app", "debug", false);
+      heightFactor(fullScreenHeight / appOriginalHeight),
+      weather(stage.clock(), services.http, services.config, *this),
+      toTimer(stage.clock(), 2000, true), services_(services) {
+    const platform::Config& config = services_.config;
+    debug = config.flag("app", "debug", false);
 
     // The surface behind the clock takes the home gestures; the backdrop is drawn on it and
     // reaches into the margins of any screen.
     bg_fake = new Clip(this, QStringLiteral("bg_fake"));
     bg_fake->setHitArea(QRectF(-400, -600, 1280, 2000));
     new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    bg_fake->setMouseChildren(false);
     bg = new OrologioBG(this);
     bg->setPos(240, 245);
     socialMeteo = new SocialMeteo(this);
@@ -66,8 +75,12 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     pick0 = new platform::Panel(this, QStringLiteral("pick0"), QRectF(-10, 390, 10, 20), Qt::red);
     pick1 = new platform::Panel(this, QStringLiteral("pick1"), QRectF(230, -10, 20, 10), Qt::red);
     for (Clip* marker : {static_cast<Clip*>(console1), pick0, pick1}) marker->setTouchTransparent();
-    php_comm = new Php_comm(this);
-    php_doc = new Php_doc(this);
+    const QString maker = config.value("services", "maker");
+    php_comm = new Php_comm(this, services_.http, maker);
+    php_doc = new Php_doc(this, services_.http, maker, config.value("maker", "documentSuffix"));
+    tracker = std::make_unique<Tracker>(services_.http, config.value("services", "tracker"),
+                                        config.value("keys", "trackerSiteId"));
+    toTimer.onTimeout = [this] { closePopUpMessageTO(); };
 
     init();
 }
@@ -82,7 +95,7 @@ void tovrinmain::init() {
     fitScreen();
     adMob->postInit(scaleFactor, deltaH);
     // 3. The weather services.
-    initServicesMeteo();
+    weather.initServicesMeteo();
     // 4. Elements that belong to the screen's edges.
     layoutEdges();
     // 5. The language pack that ships with the app.
@@ -94,7 +107,8 @@ void tovrinmain::init() {
     tutorial->setVisible(false);
     // 7. The named events the controller handles.
     registerHandlers();
-    // 8. Rendering quality is set by the view; input is wired as the home screen grows.
+    // 8. Gestures, taps and keys (the view renders at high quality).
+    wireInput();
     // 9. The time, and the tick that keeps it.
     readClock();
     tick_ = stage().clock().onFrame([this] { aggiornaTempoViaSistema(); });
@@ -135,6 +149,7 @@ void tovrinmain::updateAdEverElem() {
     btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
     bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
     myMenu->btnMenu->setY(banner ? 35 - 76 : 35);
+    if (banner) adMob->showADmob(QStringLiteral("HOME"));
 }
 
 void tovrinmain::loadEmbeddedLangPack() {
@@ -142,53 +157,218 @@ void tovrinmain::loadEmbeddedLangPack() {
     if (f.open(QIODevice::ReadOnly)) Model::instance().localLangPack.setContent(f.readAll());
 }
 
+QString tovrinmain::messageText(const QString& key, const QString& english) {
+    const QString text = LangText::text(key);
+    return text.isEmpty() ? english : text;
+}
+
+void tovrinmain::showMessage(const QString& key, const QString& english) {
+    popUpMessage->writeMessage(messageText(key, english).toHtmlEscaped());
+}
+
+// Every named event the controller handles, in the order it subscribes to them.
 void tovrinmain::registerHandlers() {
-    once(QStringLiteral("orologioVisibile"), this, &tovrinmain::visibilizzaOrologio);
-    on(QStringLiteral("exitApplicationEvent"), this, &tovrinmain::onExitApplicationEvent);
+    once(QStringLiteral("orologioVisibile"), {this, "visibilizzaOrologio"}, [this](Event&) {
+        // Only the first time the clock is given the time does it fade in.
+        bg->setVisible(true);
+        bg->tween(Prop::Alpha, 1, 0.7, platform::Ease::Strong);
+        tutorial->setVisible(true);
+    });
+    Model& m = Model::instance();
+    const std::pair<const char*, Handler> table[] = {
+        {"exitApplicationEvent", [this](Event& e) { exitApplication(&e); }},
+        {"infoEvent", [this](Event& e) { infoFunc(&e); }},
+        {"settEvent", [this](Event& e) { settFunc(&e); }},
+        {"tracciaShare", [this, &m](Event&) { tracker->tracciaPagina("/Bvt/ShareToSN/" + m.miaLocalita); }},
+        {"tracciaGetQMK", [this](Event&) { tracker->tracciaPagina("/Bvt/QMKonPlayStore"); }},
+        {"tracciaSelectPhoto", [this](Event&) { tracker->tracciaPagina("/Bvt/SelectPhotoFromLocal"); }},
+        {"tracciaShotPhoto", [this](Event&) { tracker->tracciaPagina("/Bvt/ShotPhotoFromCamera"); }},
+        {"coordinatesEvent",
+         [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
+        {"gpsMessage",
+         [this](Event& e) {
+             popUpMessage->apriPopUp();
+             popUpMessage->writeMessage(e.target->property("myMessage").toString().toHtmlEscaped());
+         }},
+        {"getLocality",
+         [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
+        {"getMeteoForecast",
+         [this](Event&) { showMessage("GetNewWeatherForecast", "Get new weather forecast."); }},
+        {"gpsTimeOut",
+         [this](Event&) {
+             showMessage("GPStimeout", "GPS timeOut.");
+             toTimer.start();
+         }},
+        {"writePreferencesAndGoEvent",
+         [this](Event&) {
+             bg->clock->meteoTool->resetMeteo();
+             clockReset();
+             writePreferences();
+             popUpMessage->chiudiPopUp();
+         }},
+        {"updateUnitsInterfaceEvent",
+         [this](Event&) {
+             bg->clock->meteoTool->updateUnits();
+             bg->clock->updateUnits();
+             writePreferences();
+         }},
+        {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
+        {"okPopUp", [this](Event&) { weather.okPopUpFnct(); }},
+        {"changeCityMenuBtnEvent",
+         [this](Event& e) {
+             // The settings page leaves first: it hears the event before the controller.
+             if (settingPage->isOpen()) settingPage->esci();
+             openPopUp(&e);
+         }},
+        {"closeSocialMeteoEvent",
+         [this, &m](Event&) {
+             m.socialMeteoLast = QStringLiteral("false");
+             writePreferences();
+         }},
+        {"openSocialMeteoEvent",
+         [this, &m](Event&) {
+             m.socialMeteoLast = QStringLiteral("true");
+             writePreferences();
+         }},
+        {"refreshDataDBEvent",
+         [this, &m](Event&) {
+             m.vibra(20);
+             php_comm->getTheData();
+             esciMenu();
+         }},
+        {"rewriteSMMEvent", [this](Event&) { writePreferences(); }},
+        {"cameraAccessEvent", [this](Event& e) { cameraAccessFnct(&e); }},
+        {"consoleEvent",
+         [this](Event& e) {
+             const QString text = e.target->property("console").toString();
+             if (!text.isEmpty()) console1->setHtmlText(console1->htmlText() + text.toHtmlEscaped() + "<br />");
+         }},
+        {"showAdMobEvent",
+         [this](Event& e) {
+             auto* page = dynamic_cast<platform::Page*>(e.target);
+             adMob->showADmob(page ? page->page_ad : e.target->property("page_ad").toString());
+         }},
+        {"hideAdMobEvent", [this](Event&) { adMob->hideADmob(false); }},
+        {"getBannerEvent", [this](Event&) { cameraActive = true; }},
+        {"changeServiceBtnEvent", [this](Event&) { weather.changeServiceBtnFnct(); }},
+        {"writePreferenceEvent", [this](Event&) { writePreferences(); }},
+        {"menuVisibilityEvent",
+         [this, &m](Event&) {
+             writePreferences();
+             myMenu->btnMenu->setVisible(m.menuBtn);
+         }},
+        {"openMenuEvent",
+         [this](Event&) {
+             popUpMeteo->chiudiPopUp();
+             adMob->hideADmob(true);
+         }},
+        {"closeMenuEvent", [this](Event&) { adMob->showADmob(adMob->currPage); }},
+        {"controlChangeMeteoServiceEvent", [this](Event&) { weather.controlChangeMeteoServiceFnct(); }},
+        {"getForecastDailyEvent",
+         [this](Event&) {
+             forecastDaily->entra(bg->clock->daysNum);
+             adMob->showPendingInterstitial();
+         }},
+    };
+    for (const auto& [name, fn] : table) on(QString::fromLatin1(name), {this, name}, fn);
 }
 
-void tovrinmain::visibilizzaOrologio(Event&) {
-    // Only the first time the clock is given the time does it fade in; while it is still
-    // hidden, keep listening.
-    if (bg->visible() && bg->alpha() != 0) {
-        once(QStringLiteral("orologioVisibile"), this, &tovrinmain::visibilizzaOrologio);
-        return;
-    }
-    bg->setVisible(true);
-    bg->tween(Clip::Prop::Alpha, 1, 0.7, platform::Ease::Strong);
-    tutorial->setVisible(true);
+void tovrinmain::wireInput() {
+    for (Clip* surface : {bg_fake, static_cast<Clip*>(bg)})
+        surface->on("press", this, &tovrinmain::stageMdFnct);
+    for (Clip* surface : {bg_fake, static_cast<Clip*>(bg), static_cast<Clip*>(socialMeteo)})
+        surface->on("click", {this, "esciMenu"}, [this](Event& e) { esciMenu(&e); });
+    stage().addKeyListener({this, "keys"}, [this](platform::KeyEvent& k) {
+        if (_onKeyDown(k.key)) k.consumed = true;
+    });
 }
-
-void tovrinmain::onExitApplicationEvent(Event& e) { exitApplication(&e); }
 
 void tovrinmain::exitApplication(Event*) { emit exitRequested(0); }
 
-void tovrinmain::initServicesMeteo() {
-    const platform::Config& c = services_.config;
-    serviceMeteo0 = ServiceMeteo::worldWeatherOnline(c.value("services", "wwo"));
-    serviceMeteo1 = ServiceMeteo::openWeatherMap(c.value("services", "owm"));
-    serviceMeteo0.urlPart2 = serviceMeteo0urlPart2();
-    serviceMeteo1.urlPart2 = serviceMeteo1urlPart2();
+void tovrinmain::stageMdFnct(Event& e) {
+    mdInitX = e.stagePos.x();
+    mdInitY = e.stagePos.y();
+    stage().addReleaseListener({this, "stageMu"}, [this](QPointF at) { stageMuFnct(at); });
 }
 
-QString tovrinmain::serviceMeteo0urlPart2() const {
-    return QStringLiteral("&format=xml&num_of_days=5&includelocation=yes&key=") + getKey();
+double tovrinmain::getOrientationSwipe(double dx, double dy) {
+    return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
 
-QString tovrinmain::serviceMeteo1urlPart2() const {
-    return QStringLiteral("&mode=xml&units=metric&cnt=5&APPID=") + getKey1();
+bool tovrinmain::dist(double dx, double dy) { return std::hypot(dx, dy) > 80; }
+
+void tovrinmain::stageMuFnct(QPointF at) {
+    stage().removeReleaseListener({this, "stageMu"});
+    const double dx = at.x() - mdInitX, dy = at.y() - mdInitY;
+    if (!dist(dx, dy)) return;
+    switch (SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy))) {
+    case SwipeAI::Direction::Up:
+        myMenu->openCloseMenu();
+        break;
+    case SwipeAI::Direction::Right:
+        if (cameraActive) cameraAccessFnct();
+        break;
+    case SwipeAI::Direction::Down:
+        forecastDaily->entra(-1);
+        adMob->showPendingInterstitial();
+        break;
+    case SwipeAI::Direction::Left:
+        settFunc();
+        adMob->showPendingInterstitial();
+        break;
+    case SwipeAI::Direction::None:
+        break;
+    }
 }
 
-namespace {
-QString pickAtRandom(const QStringList& keys) {
-    if (keys.isEmpty()) return {};
-    const int i = int(QRandomGenerator::global()->generateDouble() * keys.size());
-    return keys[std::min(i, int(keys.size()) - 1)];
+void tovrinmain::esciMenu(Event* tap) {
+    myMenu->closeMenu();
+    if (tap && tap->currentTarget != bg) popUpMeteo->chiudiPopUp();
 }
-} // namespace
 
-QString tovrinmain::getKey() const { return pickAtRandom(Model::instance().wwolKeys); }
-QString tovrinmain::getKey1() const { return pickAtRandom(Model::instance().owmKeys); }
+bool tovrinmain::_onKeyDown(platform::Key key) {
+    if (key == platform::Key::Back) {
+        if (settingPage->socialMeteoModeSM->isOpen()) settingPage->socialMeteoModeSM->esci();
+        else if (settingPage->meteoServiceSM->isOpen()) settingPage->meteoServiceSM->esci();
+        else if (settingPage->isOpen()) settingPage->esci();
+        else if (infoPage->isOpen()) infoPage->esci();
+        else if (camera->isOpen()) camera->backFnct();
+        else if (popUpMeteo->isOpen) popUpMeteo->chiudiPopUp();
+        else return false;
+        return true;
+    }
+    if (key == platform::Key::Menu) {
+        if (settingPage->isOpen() || infoPage->isOpen() || camera->isOpen()) return false;
+        myMenu->openCloseMenu();
+        return true;
+    }
+    return false;
+}
+
+void tovrinmain::closePopUpMessageTO() {
+    popUpMessage->chiudiPopUp();
+    toTimer.reset();
+}
+
+void tovrinmain::cameraAccessFnct(Event*) {
+    camera->setOra(ora, minuto, secondo);
+    camera->access();
+}
+
+void tovrinmain::settFunc(Event*) {
+    settingPage->entra();
+    infoPage->esci();
+}
+
+void tovrinmain::infoFunc(Event*) {
+    infoPage->entra();
+    settingPage->esci();
+}
+
+void tovrinmain::openPopUp(Event*) {
+    popUpMeteo->miaLocalita = Model::instance().miaLocalita;
+    popUpMeteo->apriPopUp();
+}
 
 void tovrinmain::readClock() {
     const QDateTime now = stage().clock().localTime();
@@ -226,3 +406,41 @@ void tovrinmain::updateGiorno(int day, int, const QString&, int) {
     if (day == oldGiorno) return;
     oldGiorno = day;
 }
+
+// What the weather pipeline asks of the screen.
+
+void tovrinmain::clockActive(bool active) { bg->clock->active(active); }
+void tovrinmain::clockReset() { bg->clock->reset(); }
+void tovrinmain::clockErrorMeteo() { bg->clock->errorMeteo(); }
+void tovrinmain::clockClearDays() { bg->clock->arrayDOW.clear(); }
+void tovrinmain::clockSetMeteo(int day, const QString& dayKey, const QString& code,
+                               const QString& min, const QString& max) {
+    bg->clock->setMeteo(day, dayKey, code, min, max);
+}
+void tovrinmain::clockStartAnim() { bg->clock->startAnim(); }
+void tovrinmain::meteoReset() { bg->clock->meteoTool->resetMeteo(); }
+void tovrinmain::meteoUpdate(const QString& city, const QString& country, const QString& code,
+                             const QString& temperature, const QString& humidity) {
+    bg->clock->meteoTool->updateMeteo(city, country, code, temperature, humidity);
+}
+
+QString tovrinmain::chooserLocalita() { return popUpMeteo->miaLocalita; }
+bool tovrinmain::chooserTextEmpty() { return popUpMeteo->miaLocalita.isEmpty(); }
+void tovrinmain::setChooserText(const QString& text) { popUpMeteo->miaLocalita = text; }
+void tovrinmain::openChooserNotFound() { popUpMeteo->apriPopUp(true); }
+void tovrinmain::showCityInSettings(const QString&) {}
+void tovrinmain::showServiceInSettings(const QString&, const QString&) {}
+void tovrinmain::writePreferences() {}
+
+void tovrinmain::trackSearch(const QString& city) { tracker->tracciaPagina("/Bvt/Search/" + city); }
+
+void tovrinmain::readLangPackInitIfStored() {}
+
+void tovrinmain::postReading(const Reading& reading) { php_comm->setTheData(reading); }
+
+void tovrinmain::armForecastDailyNow() {
+    once(QStringLiteral("getForecastDailyNowEvent"), {this, "getForecastDailyNowFnct"},
+         [this](Event&) { weather.getForecastDailyNowFnct(); });
+}
+
+void tovrinmain::forecastGetMeteo(const QString&) {}

@@ -3,7 +3,9 @@
 #include "app/AppServices.h"
 #include "platform/Clip.h"
 #include "platform/Clock.h"
-#include "weather/ServiceMeteo.h"
+#include "platform/Stage.h"
+#include "weather/WeatherDisplay.h"
+#include "weather/WeatherPipeline.h"
 
 #include <QSize>
 #include <QStringList>
@@ -23,14 +25,16 @@ class PopUpMeteo;
 class PopUpMessage;
 class SettingPage;
 class SocialMeteo;
+class Tracker;
 class Tutorial;
 namespace platform {
 class TextField;
 }
 
 // The app's main controller and the root of its display tree: it owns every page and widget,
-// fits the design canvas to the screen and drives the start-up chain.
-class tovrinmain : public platform::Clip {
+// fits the design canvas to the screen, drives the start-up chain, routes the widgets' named
+// events and reads the home gestures, the device keys and the time.
+class tovrinmain : public platform::Clip, public WeatherDisplay {
     Q_OBJECT
 public:
     // screen: the full-screen size in device pixels, as the platform reports it.
@@ -72,28 +76,61 @@ public:
     platform::Clip* pick1;
     Php_comm* php_comm;
     Php_doc* php_doc;
+    std::unique_ptr<Tracker> tracker;
 
-    // The two weather services.
-    ServiceMeteo serviceMeteo0, serviceMeteo1;
-    void initServicesMeteo();
-    QString serviceMeteo0urlPart2() const;
-    QString serviceMeteo1urlPart2() const;
-    QString getKey() const;
-    QString getKey1() const;
+    // The weather: the two services, the request, the rendering.
+    WeatherPipeline weather;
 
-    // The time last shown and the time tick.
+    // Home gestures, keys and the time tick.
+    double mdInitX = 0, mdInitY = 0;
+    bool cameraActive = false;
     int currFPS = 0;
     int ora = 0, minuto = 0, secondo = 0, giorno = 0, mese = 0, giornoSett = 0;
     int oldSecondo = 1000000000;
     int oldGiorno = 1000000000;
     const QStringList meseArray{"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
+    platform::Timer toTimer;
+
+    void stageMdFnct(platform::Event& e);
+    void stageMuFnct(QPointF at);
+    static double getOrientationSwipe(double dx, double dy);
+    static bool dist(double dx, double dy);
+    void esciMenu(platform::Event* tap = nullptr);
+    bool _onKeyDown(platform::Key key);
     void aggiornaTempoViaSistema();
     void updateGiorno(int day, int month, const QString& monthKey, int weekday);
+    void closePopUpMessageTO();
+    void cameraAccessFnct(platform::Event* e = nullptr);
+    void settFunc(platform::Event* e = nullptr);
+    void infoFunc(platform::Event* e = nullptr);
+    void openPopUp(platform::Event* e = nullptr);
+    // A message of the message pop-up: the language's text, or the English one.
+    static QString messageText(const QString& key, const QString& english);
 
-    // Timers of the controller.
-    platform::Timer toTimer;
-    platform::Timer myTimerXML;
+    // What the weather pipeline asks of the screen.
+    void clockActive(bool active) override;
+    void clockReset() override;
+    void clockErrorMeteo() override;
+    void clockClearDays() override;
+    void clockSetMeteo(int day, const QString& dayKey, const QString& code, const QString& min,
+                       const QString& max) override;
+    void clockStartAnim() override;
+    void meteoReset() override;
+    void meteoUpdate(const QString& city, const QString& country, const QString& code,
+                     const QString& temperature, const QString& humidity) override;
+    QString chooserLocalita() override;
+    bool chooserTextEmpty() override;
+    void setChooserText(const QString& text) override;
+    void openChooserNotFound() override;
+    void showCityInSettings(const QString& city) override;
+    void showServiceInSettings(const QString& smName, const QString& codeName) override;
+    void writePreferences() override;
+    void trackSearch(const QString& city) override;
+    void readLangPackInitIfStored() override;
+    void postReading(const Reading& reading) override;
+    void armForecastDailyNow() override;
+    void forecastGetMeteo(const QString& city) override;
 
 signals:
     void exitRequested(int code);
@@ -103,9 +140,9 @@ private:
     void layoutEdges();
     void loadEmbeddedLangPack();
     void registerHandlers();
+    void wireInput();
     void readClock();
-    void visibilizzaOrologio(platform::Event& e);
-    void onExitApplicationEvent(platform::Event& e);
+    void showMessage(const QString& key, const QString& english);
 
     AppServices services_;
     platform::Clock::FrameSubscription tick_;

@@ -2,9 +2,23 @@
 
 #include "platform/Clip.h"
 
+namespace platform {
+class TextField;
+}
+
 // The transient message pop-up, centred on its origin.
 class PopUpMessage : public platform::Clip {
     Q_OBJECT
 public:
     explicit PopUpMessage(platform::Clip* parent);
+
+    platform::TextField* message;
+    bool active = false;
+
+    void apriPopUp();
+    void chiudiPopUp();
+    void writeMessage(const QString& markup = {});
+
+private:
+    void animateTo(double scale, double alpha);
 };

@@ -2,10 +2,24 @@
 
 #include "platform/Clip.h"
 
-// The city chooser, a pop-up centred on its origin.
+// The city chooser: a pop-up centred on its origin that grows in from the left when it opens
+// and shrinks away when it closes. Its content (the text field, the favourites, GPS) is built
+// with the city chooser itself.
 class PopUpMeteo : public platform::Clip {
     Q_OBJECT
 public:
     explicit PopUpMeteo(platform::Clip* parent);
+
     QString miaLocalita;
+    QString coordinates;
+    bool isOpen = false;
+    QString page_ad = QStringLiteral("POPUP");
+    bool notFoundShown = false;
+    static constexpr double xOpen = 240, xClosed = 150;
+
+    void apriPopUp(bool notFound = false);
+    void chiudiPopUp();
+
+private:
+    void animateTo(double scale, double x, double alpha);
 };

@@ -1,8 +1,13 @@
 #include "pages/SettingPage.h"
 
 SettingPage::SettingPage(platform::Clip* parent)
-    : platform::Page(parent, QStringLiteral("settingPage"), Axis::X, 790, 230) {
+    : platform::Page(parent, QStringLiteral("settingPage"), Axis::X, Xout, Xin) {
     setY(400);
+    meteoServiceSM = new platform::Page(this, QStringLiteral("meteoServiceSM"), Axis::X, 560, 0, false);
+    socialMeteoModeSM =
+        new platform::Page(this, QStringLiteral("socialMeteoModeSM"), Axis::X, 560, 0, false);
 }
 
 void SettingPage::setPos(double margin) { deltaH = margin; }
+
+void SettingPage::leaving() { dispatch(QStringLiteral("controlChangeMeteoServiceEvent")); }

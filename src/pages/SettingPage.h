@@ -2,12 +2,20 @@
 
 #include "platform/Page.h"
 
-// The settings page: slides in from the right over the home screen.
+// The settings page: slides in from the right over the home screen. Its two sub-menus slide
+// in over it from its right edge.
 class SettingPage : public platform::Page {
     Q_OBJECT
 public:
     explicit SettingPage(platform::Clip* parent);
-    // Takes the screen's vertical margin: the title and the maker's logo move to the edges.
+    // Takes the screen's vertical margin: the title and the back button keep to the top edge.
     void setPos(double deltaH);
     double deltaH = 0;
+    static constexpr double Xin = 230, Xout = 790;
+
+    platform::Page* meteoServiceSM;
+    platform::Page* socialMeteoModeSM;
+
+protected:
+    void leaving() override;
 };

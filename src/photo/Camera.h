@@ -2,11 +2,18 @@
 
 #include "platform/Page.h"
 
-// The photo page: slides in from the left.
+// The photo page: slides in from the left. It keeps the time it is given for its own clock.
 class Camera : public platform::Page {
     Q_OBJECT
 public:
     explicit Camera(platform::Clip* parent);
     void setPos(double deltaH);
     double deltaH = 0;
+    int ora = 0, minuto = 0, secondo = 0;
+
+    void setOra(int h, int m, int s);
+    // Opens the page.
+    void access();
+    // The Back key on the photo page: it leaves.
+    void backFnct();
 };

@@ -1,12 +1,37 @@
 #pragma once
 
 #include "platform/Clip.h"
+#include "platform/Http.h"
+#include "weather/WeatherDisplay.h"
 
-// The client of the maker server's reading scripts. Invisible; a clip so that its events
-// bubble to the controller.
+#include <QDomDocument>
+
+#include <list>
+
+// The client of the maker server's reading scripts: posts this installation's reading, reads
+// back the latest readings with the run-time parameters, and downloads new language packs.
+// Invisible; a clip so that its events bubble to the controller.
 class Php_comm : public platform::Clip {
     Q_OBJECT
 public:
-    explicit Php_comm(platform::Clip* parent);
+    Php_comm(platform::Clip* parent, platform::Http& http, QString makerBase);
+
     QString myJsonString;
+    QString previousReply;
+    bool mod = false;
+    QDomDocument xmlLangPackPub;
+
+    void setTheData(const WeatherDisplay::Reading& reading);
+    void getTheData();
+    void getNewLanguagePack();
+
+private:
+    // Every exchange has a request object of its own, so several can be in flight at once.
+    platform::HttpRequest& newRequest();
+    void onRead(const QByteArray& body);
+    void onLanguagePack(const QByteArray& body);
+
+    platform::Http& http_;
+    QString base_;
+    std::list<platform::HttpRequest> requests_;
 };
