@@ -18,6 +18,8 @@ DevServer::DevServer(const Gazetteer& gazetteer, const WeatherGenerator& weather
       faults_(options.hangLimit, options.maxHeld), requests_(options.loggedRequests) {
     const std::size_t maxThreads = options_.maxThreads;
     server_.new_task_queue = [maxThreads] { return new GrowingTaskQueue(maxThreads); };
+    // Replies go out at once instead of waiting on the client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     server_.set_keep_alive_timeout(2);
     server_.set_read_timeout(5);
     server_.set_write_timeout(5);

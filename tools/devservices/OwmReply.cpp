@@ -99,10 +99,13 @@ std::string daily(const City& city, const WeatherGenerator& weather, std::int64_
     XmlWriter xml;
     writeHeading(xml, city, now);
     xml.open("forecast");
+    // Days are labelled with UTC dates from today's, while each holds the weather of the
+    // city's local date: clients shift the labels by a day where the local date differs.
     const std::int64_t today = WeatherGenerator::localDate(city, now).dayNumber();
+    const std::int64_t utcToday = floorDiv(now, secondsPerDay);
     for (int i = 0; i < days; ++i) {
         const DayWeather day = weather.day(city, CalendarDate::fromDayNumber(today + i));
-        xml.open("time", {{"day", day.date.text()}});
+        xml.open("time", {{"day", CalendarDate::fromDayNumber(utcToday + i).text()}});
         writeSymbol(xml, day.condition, true);
         writePrecipitation(xml, day.condition, day.precipitationMm, nullptr);
         writeWind(xml, day.windDegrees, day.windMps, units);

@@ -15,6 +15,7 @@ enum class Units { Metric, Imperial, Standard };
 
 // Units as the query names them; anything else is the service's default, Standard (kelvin).
 Units unitsNamed(std::string_view name);
+// `days` days from today, labelled with UTC dates, holding the weather of the city's dates.
 std::string daily(const City& city, const WeatherGenerator& weather, std::int64_t now, int days,
                   Units units);
 // `slotCount` three-hour slots from the one under way at `now`, on UTC hours divisible by three.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,87 @@ double prevailingWind(double latitude) {
 double wrapDegrees(double degrees) {
     const double wrapped = std::fmod(degrees, 360.0);
     return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+// What makes a day other than its sky, and when in the day (local clock hours) it may come.
+struct Event {
+    Condition condition;
+    double millimetres = 0;
+    double shortest = 4.5; // long enough for any three-hour slot grid to sample it
+    double longest = 9;
+    double earliest = 0;
+    double latest = 24;
+};
+
+Event precipitationEvent(const DayWeather& day, double meanHumidity, DeterministicRandom& draw) {
+    const double kind = draw.uniform();
+    if (day.maxC <= 1.5) {
+        const Condition snow = kind < 0.5   ? Condition::LightSnow
+                               : kind < 0.8 ? Condition::Snow
+                               : kind < 0.9 ? Condition::HeavySnow
+                                            : Condition::SnowShowers;
+        return {snow, kind < 0.5   ? draw.between(0.5, 3)
+                      : kind < 0.8 ? draw.between(3, 10)
+                                   : draw.between(5, 25)};
+    }
+    if (day.minC <= 0.5 && day.maxC <= 4.5) {
+        const Condition mixed = kind < 0.15  ? Condition::FreezingRain
+                                : kind < 0.6 ? Condition::Sleet
+                                             : Condition::LightSnow;
+        return {mixed, draw.between(0.5, 6)};
+    }
+    if (day.maxC >= 22 && draw.uniform() < 0.6 * std::clamp((day.maxC - 22) / 12, 0.0, 0.6)) {
+        const Condition storm = kind < 0.45   ? Condition::LightThunderstorm
+                                : kind < 0.85 ? Condition::Thunderstorm
+                                              : Condition::HeavyThunderstorm;
+        Event event{storm, kind < 0.45   ? draw.between(1, 6)
+                           : kind < 0.85 ? draw.between(6, 20)
+                                         : draw.between(20, 50)};
+        event.longest = 6;
+        event.earliest = 12; // storms grow in the afternoon heat
+        event.latest = 23;
+        return event;
+    }
+    if (kind < 0.55) {
+        if (meanHumidity >= 75 && day.maxC < 20 && draw.uniform() < 0.4)
+            return {kind < 0.3 ? Condition::LightDrizzle : Condition::Drizzle,
+                    draw.between(0.2, 1.5)};
+        return {Condition::LightRain, draw.between(0.5, 3)};
+    }
+    const Condition rain = kind < 0.85   ? Condition::ModerateRain
+                           : kind < 0.97 ? Condition::HeavyRain
+                                         : Condition::VeryHeavyRain;
+    Event event{rain, kind < 0.85   ? draw.between(3, 12)
+                      : kind < 0.97 ? draw.between(12, 35)
+                                    : draw.between(35, 80)};
+    event.shortest = 6;
+    event.longest = 14;
+    return event;
+}
+
+// Fog or mist on humid mornings, haze or dust on hot dry days; most dry days have neither.
+std::optional<Event> dryEvent(const DayWeather& day, double wetChance, double meanHumidity,
+                              DeterministicRandom& draw) {
+    const double kind = draw.uniform();
+    const double fogChance = (meanHumidity >= 75   ? 0.12
+                              : meanHumidity >= 65 ? 0.05
+                                                   : 0.01) *
+                             (day.minC < 10 ? 1.5 : 1.0);
+    const double dustChance = wetChance < 0.08 && day.maxC > 28 ? 0.12 : 0.0;
+    const double pick = draw.uniform();
+    if (pick < fogChance) {
+        Event event{day.minC < 10 && kind < 0.6 ? Condition::Fog : Condition::Mist};
+        event.longest = 8;
+        event.latest = 11; // burnt off by late morning
+        return event;
+    }
+    if (pick < fogChance + dustChance) {
+        Event event{kind < 0.65 ? Condition::Haze : Condition::Dust};
+        event.earliest = 9;
+        event.latest = 20;
+        return event;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -136,77 +218,18 @@ DayWeather WeatherGenerator::day(const City& city, CalendarDate localDate) const
 void WeatherGenerator::chooseEvent(DayWeather& day, double wetChance, double meanHumidity, bool wet,
                                    std::uint64_t seed) const {
     DeterministicRandom draw(seed);
-    const double kind = draw.uniform();
-    double shortest = 4.5; // long enough for any three-hour slot grid to sample it
-    double longest = 9;
-    double earliest = 0;
-    double latest = 24;
-    double millimetres = 0;
-    if (wet) {
-        if (day.maxC <= 1.5) {
-            day.condition = kind < 0.5   ? Condition::LightSnow
-                            : kind < 0.8 ? Condition::Snow
-                            : kind < 0.9 ? Condition::HeavySnow
-                                         : Condition::SnowShowers;
-            millimetres = kind < 0.5   ? draw.between(0.5, 3)
-                          : kind < 0.8 ? draw.between(3, 10)
-                                       : draw.between(5, 25);
-        } else if (day.minC <= 0.5 && day.maxC <= 4.5) {
-            day.condition = kind < 0.15  ? Condition::FreezingRain
-                            : kind < 0.6 ? Condition::Sleet
-                                         : Condition::LightSnow;
-            millimetres = draw.between(0.5, 6);
-        } else if (day.maxC >= 22 &&
-                   draw.uniform() < 0.6 * std::clamp((day.maxC - 22) / 12, 0.0, 0.6)) {
-            day.condition = kind < 0.45   ? Condition::LightThunderstorm
-                            : kind < 0.85 ? Condition::Thunderstorm
-                                          : Condition::HeavyThunderstorm;
-            millimetres = kind < 0.45   ? draw.between(1, 6)
-                          : kind < 0.85 ? draw.between(6, 20)
-                                        : draw.between(20, 50);
-            longest = 6;
-            earliest = 12; // storms grow in the afternoon heat
-            latest = 23;
-        } else if (kind < 0.55) {
-            const bool drizzly = meanHumidity >= 75 && day.maxC < 20 && draw.uniform() < 0.4;
-            day.condition = drizzly ? (kind < 0.3 ? Condition::LightDrizzle : Condition::Drizzle)
-                                    : Condition::LightRain;
-            millimetres = drizzly ? draw.between(0.2, 1.5) : draw.between(0.5, 3);
-        } else {
-            day.condition = kind < 0.85   ? Condition::ModerateRain
-                            : kind < 0.97 ? Condition::HeavyRain
-                                          : Condition::VeryHeavyRain;
-            millimetres = kind < 0.85   ? draw.between(3, 12)
-                          : kind < 0.97 ? draw.between(12, 35)
-                                        : draw.between(35, 80);
-            shortest = 6;
-            longest = 14;
-        }
-        if (day.condition == Condition::HeavyRain || day.condition == Condition::VeryHeavyRain ||
-            day.condition == Condition::HeavySnow)
-            day.sky = Condition::Overcast;
-    } else {
-        const double fogChance = (meanHumidity >= 75   ? 0.12
-                                  : meanHumidity >= 65 ? 0.05
-                                                       : 0.01) *
-                                 (day.minC < 10 ? 1.5 : 1.0);
-        const double dustChance = wetChance < 0.08 && day.maxC > 28 ? 0.12 : 0.0;
-        const double pick = draw.uniform();
-        if (pick < fogChance) {
-            day.condition = day.minC < 10 && kind < 0.6 ? Condition::Fog : Condition::Mist;
-            longest = 8;
-            latest = 11; // fog and mist burn off in the morning
-        } else if (pick < fogChance + dustChance) {
-            day.condition = kind < 0.65 ? Condition::Haze : Condition::Dust;
-            earliest = 9;
-            latest = 20;
-        } else {
-            return;
-        }
-    }
-    day.eventHours = draw.between(shortest, longest);
-    day.eventStartHour = draw.between(earliest, std::max(earliest, latest - day.eventHours));
-    day.precipitationMm = millimetres;
+    const std::optional<Event> event = wet ? precipitationEvent(day, meanHumidity, draw)
+                                           : dryEvent(day, wetChance, meanHumidity, draw);
+    if (!event)
+        return;
+    day.condition = event->condition;
+    if (event->condition == Condition::HeavyRain || event->condition == Condition::VeryHeavyRain ||
+        event->condition == Condition::HeavySnow)
+        day.sky = Condition::Overcast;
+    day.precipitationMm = event->millimetres;
+    day.eventHours = draw.between(event->shortest, event->longest);
+    day.eventStartHour =
+        draw.between(event->earliest, std::max(event->earliest, event->latest - day.eventHours));
 }
 
 SlotWeather WeatherGenerator::at(const City& city, std::int64_t unixSeconds,

@@ -132,7 +132,7 @@ TEST_F(DevServerTest, HeldRequestBlocksNobodyElseAndGoesWhenCleared) {
         ASSERT_TRUE(served);
         EXPECT_EQ(served->status, 200);
     }
-    EXPECT_EQ(post("/_faults/clear").substr(0, 28), "200 mode=none remaining=0 he");
+    EXPECT_EQ(post("/_faults/clear").rfind("200 mode=none remaining=0", 0), 0u);
     waiting.join();
     EXPECT_EQ(heldStatus, 504);
     EXPECT_EQ(body("/_faults"), "mode=none remaining=0 held=0\n");

@@ -126,43 +126,63 @@ TEST(OwmReply, DailyCarriesWhatTheAppReads) {
     }
 }
 
-// Both services tell the same story about a day, and the local date is the city's.
+// The client's shift of the daily labels: +1 when the city's clock has passed midnight
+// beyond the UTC date, -1 when it has not reached the UTC date yet.
+int labelShift(std::int64_t instant, const QDomDocument& timeZone) {
+    const double offsetHours =
+        (std::stoi(textAt(timeZone, "raw_offset")) + std::stoi(textAt(timeZone, "dst_offset"))) /
+        3600.0;
+    const std::int64_t secondOfDay = instant % secondsPerDay;
+    const double sum = static_cast<double>(secondOfDay / 3600) +
+                       static_cast<double>(secondOfDay / 60 % 60) / 60 + offsetHours;
+    return sum > 24 ? 1 : sum < 0 ? -1 : 0;
+}
+
+CalendarDate dateOf(const QString& text) {
+    const QStringList parts = text.split('-');
+    return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
+}
+
+// Both services tell the same story about each day, and once the client has shifted the
+// daily labels as the time-zone reply tells it, both show the city's own weekdays.
 TEST(OwmReply, AgreesWithWorldWeatherOnlineAboutEachDay) {
     const WeatherGenerator weather;
-    for (const char* name : {"Milan", "Apia", "Honolulu", "Mumbai"}) {
-        SCOPED_TRACE(name);
-        const QDomDocument owm =
-            parsedXml(OwmReply::daily(city(name), weather, now, 5, OwmReply::Units::Metric));
-        const QDomDocument wwo = parsedXml(WwoReply::forecast(city(name), weather, now, 5, true));
-        const std::vector<QDomElement> owmDays = children(elementAt(owm, "forecast"), "time");
-        const std::vector<QDomElement> wwoDays = children(wwo.documentElement(), "weather");
-        ASSERT_EQ(owmDays.size(), wwoDays.size());
-        for (std::size_t i = 0; i < owmDays.size(); ++i) {
-            EXPECT_EQ(attribute(owmDays[i], "day"),
-                      wwoDays[i].firstChildElement("date").text().toStdString());
-            const int owmCode = owmDays[i].firstChildElement("symbol").attribute("number").toInt();
-            const int wwoCode = wwoDays[i].firstChildElement("weatherCode").text().toInt();
-            bool pairSeen = false;
-            for (int c = 0; c <= static_cast<int>(Condition::HeavyThunderstorm); ++c) {
-                const ConditionCodes& codes = codesOf(static_cast<Condition>(c));
-                pairSeen |= codes.owmCode == owmCode && codes.wwoCode == wwoCode;
+    for (const char* name : {"Milan", "Apia", "Kiritimati", "Honolulu", "Mumbai"}) {
+        for (std::int64_t instant : {now, now + 12 * 3600, now - 10 * 3600}) {
+            const City& place = city(name);
+            SCOPED_TRACE(std::string(name) + " at " + utcStamp(instant));
+            const QDomDocument owm =
+                parsedXml(OwmReply::daily(place, weather, instant, 5, OwmReply::Units::Metric));
+            const QDomDocument wwo =
+                parsedXml(WwoReply::forecast(place, weather, instant, 5, true));
+            const std::vector<QDomElement> owmDays = children(elementAt(owm, "forecast"), "time");
+            const std::vector<QDomElement> wwoDays = children(wwo.documentElement(), "weather");
+            ASSERT_EQ(owmDays.size(), wwoDays.size());
+
+            const CalendarDate localToday = WeatherGenerator::localDate(place, instant);
+            EXPECT_EQ(dateOf(wwoDays[0].firstChildElement("date").text()), localToday);
+            EXPECT_EQ(attribute(owmDays[0], "day"), utcStamp(instant).substr(0, 10));
+            const int shift = labelShift(instant, parsedXml(TimeZoneReply::ofCity(place, instant)));
+            EXPECT_EQ((dateOf(owmDays[0].attribute("day")).weekday() + shift + 7) % 7,
+                      localToday.weekday());
+
+            for (std::size_t i = 0; i < owmDays.size(); ++i) {
+                const int owmCode =
+                    owmDays[i].firstChildElement("symbol").attribute("number").toInt();
+                const int wwoCode = wwoDays[i].firstChildElement("weatherCode").text().toInt();
+                bool pairSeen = false;
+                for (int c = 0; c <= static_cast<int>(Condition::HeavyThunderstorm); ++c) {
+                    const ConditionCodes& codes = codesOf(static_cast<Condition>(c));
+                    pairSeen |= codes.owmCode == owmCode && codes.wwoCode == wwoCode;
+                }
+                EXPECT_TRUE(pairSeen) << owmCode << " / " << wwoCode;
+                const double max =
+                    owmDays[i].firstChildElement("temperature").attribute("max").toDouble();
+                EXPECT_EQ(TextFormat::rounded(max),
+                          wwoDays[i].firstChildElement("tempMaxC").text().toInt());
             }
-            EXPECT_TRUE(pairSeen) << owmCode << " / " << wwoCode;
-            const double max =
-                owmDays[i].firstChildElement("temperature").attribute("max").toDouble();
-            EXPECT_EQ(TextFormat::rounded(max),
-                      wwoDays[i].firstChildElement("tempMaxC").text().toInt());
         }
     }
-    const QDomDocument apia =
-        parsedXml(OwmReply::daily(city("Apia"), weather, now, 1, OwmReply::Units::Metric));
-    EXPECT_EQ(attribute(elementAt(apia, "forecast/time"), "day"), "2025-01-15"); // 23:20 there
-    const QDomDocument honolulu =
-        parsedXml(OwmReply::daily(city("Honolulu"), weather, now, 1, OwmReply::Units::Metric));
-    EXPECT_EQ(attribute(elementAt(honolulu, "forecast/time"), "day"), "2025-01-15"); // 00:20
-    const QDomDocument kiritimati =
-        parsedXml(OwmReply::daily(city("Kiritimati"), weather, now, 1, OwmReply::Units::Metric));
-    EXPECT_EQ(attribute(elementAt(kiritimati, "forecast/time"), "day"), "2025-01-16");
 }
 
 TEST(OwmReply, ThreeHourlyHoldsFortyConsecutiveSlotsWithinTheirDays) {
