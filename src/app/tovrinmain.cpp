@@ -4,6 +4,8 @@
 #include "ads/Tracker.h"
 #include "app/SwipeAI.h"
 #include "home/Clock.h"
+#include "home/DayMC.h"
+#include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "lang/LangText.h"
@@ -402,9 +404,11 @@ void tovrinmain::aggiornaTempoViaSistema() {
     currFPS = currFPS + 1;
 }
 
-void tovrinmain::updateGiorno(int day, int, const QString&, int) {
+void tovrinmain::updateGiorno(int day, int month, const QString& monthKey, int weekday) {
     if (day == oldGiorno) return;
     oldGiorno = day;
+    bg->clock->dayTool->updateDay(day, month, monthKey);
+    bg->clock->settTool->updateDay(weekday);
 }
 
 // What the weather pipeline asks of the screen.

@@ -1,10 +1,23 @@
 #include "location/PopUpMeteo.h"
 
+#include "lang/LangText.h"
 #include "model/Model.h"
+#include "platform/Panel.h"
+#include "platform/TextField.h"
 
 PopUpMeteo::PopUpMeteo(platform::Clip* parent)
     : platform::Clip(parent, QStringLiteral("popUpMeteo")) {
     setPos(xClosed, 244);
+    auto* card = new platform::Panel(this, QStringLiteral("card"), QRectF(-200, -120, 400, 240),
+                                     QColor(22, 27, 48, 245), 22);
+    card->setPen(QPen(QColor(255, 255, 255, 46), 1));
+    cityNotFound = new platform::Clip(this, QStringLiteral("cityNotFound"));
+    auto* txt = new platform::TextField(
+        cityNotFound, QStringLiteral("txt"),
+        {.size = 16, .bold = true, .color = QColor(242, 107, 78), .align = Qt::AlignCenter},
+        QRectF(-190, 84, 380, 26));
+    txt->setText(QStringLiteral("City not found"));
+    cityNotFound->setVisible(false);
     setScaleXY(0.3);
     setAlpha(0);
     setVisible(false);
@@ -26,7 +39,12 @@ void PopUpMeteo::apriPopUp(bool notFound) {
     animateTo(1, xOpen, 1);
     const Model& m = Model::instance();
     if (m.showCityADMob && !m.showEverADMob) dispatch(QStringLiteral("showAdMobEvent"));
-    if (notFound) notFoundShown = true;
+    if (notFound) {
+        const QString text = LangText::text(QStringLiteral("CityNotFound"));
+        static_cast<platform::TextField*>(cityNotFound->child("txt"))
+            ->setText(text.isEmpty() ? QStringLiteral("City not found") : text);
+        cityNotFound->setVisible(true);
+    }
 }
 
 void PopUpMeteo::chiudiPopUp() {
@@ -34,5 +52,5 @@ void PopUpMeteo::chiudiPopUp() {
     isOpen = false;
     if (Model::instance().showCityADMob) dispatch(QStringLiteral("hideAdMobEvent"));
     animateTo(0.3, xClosed, 0);
-    notFoundShown = false;
+    cityNotFound->setVisible(false);
 }

@@ -14,7 +14,8 @@ public:
     QString coordinates;
     bool isOpen = false;
     QString page_ad = QStringLiteral("POPUP");
-    bool notFoundShown = false;
+    // The not-found notice, shown only while opened in the not-found state.
+    platform::Clip* cityNotFound;
     static constexpr double xOpen = 240, xClosed = 150;
 
     void apriPopUp(bool notFound = false);

@@ -1,5 +1,10 @@
+#include "home/Clock.h"
+#include "home/DayMC.h"
+#include "home/DaySett.h"
 #include "home/OrologioBG.h"
 #include "pages/InfoPage.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
 #include "pages/Menu.h"
 #include "pages/SettingPage.h"
 #include "photo/Camera.h"
@@ -152,4 +157,22 @@ TEST(MessageTimer, GpsTimeoutShowsTheTextAndClosesTwoSecondsLater) {
     h.clock.advance(1);
     EXPECT_FALSE(h.app->popUpMessage->active);
     EXPECT_FALSE(h.app->toTimer.running());
+}
+
+TEST(TimeTick, DateIndicatorsChangeOnceAtTheFirstTickOfANewDay) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(23, 59, 58)));
+    auto* day = f.app->bg->clock->dayTool;
+    EXPECT_EQ(day->giornoLbl->text(), "23");
+    int changes = 0;
+    QString last = day->giornoLbl->text();
+    for (int i = 0; i < 600; ++i) { // ten seconds, frame by frame
+        f.clock.advance(1000 / 60 + 1);
+        if (day->giornoLbl->text() != last) {
+            ++changes;
+            last = day->giornoLbl->text();
+        }
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(last, "24");
+    EXPECT_NEAR(f.app->bg->clock->settTool->lancetta->rotation(), 4 * 360.0 / 7, 1e-9); // Thursday
 }

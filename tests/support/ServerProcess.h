@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// One of our servers, started on a free loopback port for a test and stopped with it.
+class ServerProcess {
+public:
+    ServerProcess(const QString& program, QStringList args);
+    ~ServerProcess();
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString output() const { return output_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+    QString output_;
+};
+
+// A blocking request to a test server's control routes (not through the app's client).
+QByteArray controlRequest(const QString& method, const QString& url);
