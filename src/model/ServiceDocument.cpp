@@ -1,0 +1,202 @@
+#include "model/ServiceDocument.h"
+
+#include "model/FramedXml.h"
+#include "model/Model.h"
+#include "platform/Storage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using FramedXml::Element;
+using FramedXml::element;
+using FramedXml::textElement;
+
+namespace {
+
+const QString rootName = QStringLiteral("bvtDoc");
+
+template <typename Fn> void call(const Fn& fn) {
+    if (fn)
+        fn();
+}
+
+QString listElement(const QString& name, const QString& itemName, const QStringList& items) {
+    QString markup;
+    for (const QString& item : items)
+        markup += textElement(itemName, item);
+    return element(name, markup);
+}
+
+// The item texts of a list in the file; nothing when the list is absent or empty.
+std::optional<QStringList> listOf(const Element& root, QStringView name, QStringView itemName) {
+    const Element* list = root.child(name);
+    if (!list)
+        return std::nullopt;
+    QStringList items = list->childTexts(itemName);
+    if (items.isEmpty())
+        return std::nullopt;
+    return items;
+}
+
+// A JSON number, or a text that is one.
+std::optional<double> numberOf(const QJsonValue& v) {
+    double n = 0;
+    bool ok = v.isDouble();
+    if (ok)
+        n = v.toDouble();
+    else if (v.isString())
+        n = v.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
+// The texts of a JSON array, its other entries skipped; nothing when it is not an array.
+std::optional<QStringList> textsOf(const QJsonValue& v) {
+    if (!v.isArray())
+        return std::nullopt;
+    QStringList out;
+    for (const QJsonValue& e : v.toArray())
+        if (e.isString())
+            out.append(e.toString());
+    return out;
+}
+
+int clampedInt(double n) {
+    return int(std::clamp(std::trunc(n), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+ServiceDocument::ServiceDocument(platform::Storage& storage, Hooks hooks)
+    : storage_(storage), hooks_(std::move(hooks)) {}
+
+ServiceDocument::~ServiceDocument() {
+    *alive_ = false;
+}
+
+void ServiceDocument::initDocument() {
+    if (storage_.exists(Model::DOCUMENT_XML))
+        readDocument();
+    else
+        writeDocumentAndGo();
+}
+
+bool ServiceDocument::writeDocument() {
+    // A text too long for the file's count is not written: the old file stays whole and the
+    // model keeps the new values for this run.
+    const std::optional<QByteArray> bytes =
+        platform::FramedString::encode(documentText(Model::instance()));
+    return bytes && storage_.write(Model::DOCUMENT_XML, *bytes);
+}
+
+void ServiceDocument::writeDocumentAndGo() {
+    writeDocument();
+    call(hooks_.initPreferences);
+}
+
+void ServiceDocument::readDocument() {
+    std::weak_ptr<bool> alive = alive_;
+    storage_.load(Model::DOCUMENT_XML, [this, alive](std::optional<QByteArray> bytes) {
+        if (const auto a = alive.lock(); !a || !*a)
+            return;
+        onDocumentLoad(bytes);
+    });
+}
+
+void ServiceDocument::onDocumentLoad(const std::optional<QByteArray>& bytes) {
+    const std::optional<Element> root = FramedXml::read(bytes, rootName);
+    if (!root) {
+        // Keep the damaged file for inspection and go on as on a first run, rather than stop
+        // start-up here at every start from now on.
+        if (storage_.exists(Model::DOCUMENT_XML))
+            storage_.setAside(Model::DOCUMENT_XML);
+        writeDocumentAndGo();
+        return;
+    }
+    Model& m = Model::instance();
+    const Element* docVer = root->child(u"docVer");
+    m.docVer = docVer ? FramedXml::leadingInteger(docVer->text.trimmed(), true) : 0;
+    // An empty list would leave the app without a key or an ad unit: keep the built-in one.
+    if (auto keys = listOf(*root, u"wwolKeys", u"key"))
+        m.wwolKeys = *keys;
+    if (auto keys = listOf(*root, u"owmKeys", u"key"))
+        m.owmKeys = *keys;
+    if (auto ads = listOf(*root, u"adPubs", u"ad"))
+        m.adPubs = *ads;
+    if (const Element* adInterst = root->child(u"adInterst"))
+        m.adInterst = adInterst->text;
+    controlDocVersion(false, true, std::nullopt, m.docVer);
+    call(hooks_.initPreferences);
+}
+
+void ServiceDocument::populateDocument(const QString& json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isObject())
+        return; // nothing usable arrived: the local lists stay in use
+    const QJsonObject o = doc.object();
+    Model& m = Model::instance();
+
+    if (auto keys = textsOf(o.value(u"wwolKeys")); keys && !keys->isEmpty())
+        m.wwolKeys = *keys;
+    if (auto keys = textsOf(o.value(u"owmKeys")); keys && !keys->isEmpty())
+        m.owmKeys = *keys;
+    // Written over position by position: entries beyond those received stay.
+    const QJsonValue adPubs = o.value(u"adPubs");
+    if (adPubs.isArray()) {
+        const QJsonArray ads = adPubs.toArray();
+        for (qsizetype i = 0; i < ads.size(); ++i) {
+            if (!ads[i].isString())
+                continue;
+            if (i < m.adPubs.size())
+                m.adPubs[i] = ads[i].toString();
+            else
+                m.adPubs.append(ads[i].toString());
+        }
+    }
+    const QJsonValue adInterst = o.value(u"adInterst");
+    if (adInterst.isString())
+        m.adInterst = adInterst.toString();
+    if (const auto docVer = numberOf(o.value(u"docVer")))
+        m.docVer = clampedInt(*docVer);
+
+    writeDocument();
+}
+
+void ServiceDocument::controlDocVersion(bool serverReplyGiven, bool localVersionGiven,
+                                        const std::optional<QString>& serverReply,
+                                        double localVersion) {
+    VersionSlots& s = controlDocVer_;
+    if (serverReplyGiven && serverReply) {
+        s.serverReplyKnown = true;
+        s.serverReply = serverReply;
+    }
+    if (localVersionGiven) {
+        s.localVersionKnown = true;
+        s.localVersion = localVersion;
+    }
+    if (!s.serverReplyKnown || !s.localVersionKnown || !s.serverReply)
+        return;
+    const QJsonObject param =
+        QJsonDocument::fromJson(s.serverReply->toUtf8()).object().value(u"param").toObject();
+    const std::optional<double> serverVersion = numberOf(param.value(u"docVer"));
+    if (!serverVersion || *serverVersion <= s.localVersion)
+        return;
+    call(hooks_.armParseData);
+    call(hooks_.getTheData);
+}
+
+QString ServiceDocument::documentText(const Model& m) {
+    return element(rootName,
+                   listElement(QStringLiteral("wwolKeys"), QStringLiteral("key"), m.wwolKeys) +
+                       listElement(QStringLiteral("owmKeys"), QStringLiteral("key"), m.owmKeys) +
+                       listElement(QStringLiteral("adPubs"), QStringLiteral("ad"), m.adPubs) +
+                       textElement(QStringLiteral("adInterst"), m.adInterst) +
+                       textElement(QStringLiteral("docVer"), QString::number(m.docVer)));
+}
