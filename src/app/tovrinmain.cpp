@@ -8,10 +8,13 @@
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
+#include "lang/LangPacks.h"
 #include "lang/LangText.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
+#include "model/ServiceDocument.h"
 #include "pages/InfoPage.h"
 #include "pages/Menu.h"
 #include "pages/SettingPage.h"
@@ -30,6 +33,8 @@
 #include "weather/ForecastDaily.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <numbers>
@@ -83,11 +88,52 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     tracker = std::make_unique<Tracker>(services_.http, config.value("services", "tracker"),
                                         config.value("keys", "trackerSiteId"));
     toTimer.onTimeout = [this] { closePopUpMessageTO(); };
+    buildCollaborators();
 
     init();
 }
 
 tovrinmain::~tovrinmain() = default;
+
+void tovrinmain::buildCollaborators() {
+    langPacks = std::make_unique<LangPacks>(
+        services_.storage,
+        LangPacks::Hooks{
+            .writePreferences = [this] { writePreferences(); },
+            .getNewLanguagePack = [this] { php_comm->getNewLanguagePack(); },
+            .tracciaPagina = [this](const QString& path) { tracker->tracciaPagina(path); },
+            .attachPopulateData = [this] { armParseData(); },
+            .getTheData = [this] { php_comm->getTheData(); },
+        });
+    LangReceivers& r = langPacks->receivers;
+    r.dayOfWeek = [this](const QDomElement& node) { bg->clock->settTool->setLang(node); };
+    r.clockFace = [this] { bg->clock->setLang(); };
+    r.dateIndicator = [this] { bg->clock->dayTool->setLang(); };
+    r.menu = [this](const QDomElement& node) { myMenu->setLang(node); };
+
+    document = std::make_unique<ServiceDocument>(
+        services_.storage, ServiceDocument::Hooks{
+                               .initPreferences = [this] { preferences->initPreferences(); },
+                               .armParseData = [this] { armParseData(); },
+                               .getTheData = [this] { php_doc->getTheData(); },
+                           });
+
+    Preferences::Hooks p;
+    p.showCity = [this](const QString& city) { showCityInSettings(city); };
+    p.selectMeteoService = [this](const QString& code) {
+        showServiceInSettings({}, code);
+    };
+    p.setMenuBtnVisible = [this](bool visible) { myMenu->btnMenu->setVisible(visible); };
+    p.adapterFor = [this](const QString& code) { return weather.adapterFor(code); };
+    p.useAdapter = [this](ServiceMeteo& adapter) {
+        Model::instance().currServiceMeteo = &adapter;
+        weather.currServiceMeteo = weather.prevServiceMeteo = &adapter;
+    };
+    p.updateAdEverElem = [this] { updateAdEverElem(); };
+    p.setChooserCity = [this](const QString& city) { popUpMeteo->miaLocalita = city; };
+    p.leggoXML = [this](const QString&) { weather.leggoXML(); };
+    preferences = std::make_unique<Preferences>(services_.storage, stage().clock(), std::move(p));
+}
 
 void tovrinmain::init() {
     Model& model = Model::instance();
@@ -107,13 +153,18 @@ void tovrinmain::init() {
     bg->setVisible(false);
     bg->setAlpha(0);
     tutorial->setVisible(false);
-    // 7. The named events the controller handles.
+    // 7. The named events the controller handles, then the language.
     registerHandlers();
+    langPacks->readLocalLangPack();
     // 8. Gestures, taps and keys (the view renders at high quality).
     wireInput();
     // 9. The time, and the tick that keeps it.
     readClock();
     tick_ = stage().clock().onFrame([this] { aggiornaTempoViaSistema(); });
+    // 10-12. The service document, then the preferences, then the weather of the saved city;
+    // the first server reply after that is handled in full.
+    armParseData();
+    document->initDocument();
 }
 
 QRectF tovrinmain::visibleArea() const {
@@ -232,9 +283,11 @@ void tovrinmain::registerHandlers() {
              m.socialMeteoLast = QStringLiteral("true");
              writePreferences();
          }},
+        {"parseDocumentEvent", [this](Event&) { document->populateDocument(php_doc->myJsonString); }},
         {"refreshDataDBEvent",
          [this, &m](Event&) {
              m.vibra(20);
+             armParseData();
              php_comm->getTheData();
              esciMenu();
          }},
@@ -271,6 +324,10 @@ void tovrinmain::registerHandlers() {
              forecastDaily->entra(bg->clock->daysNum);
              adMob->showPendingInterstitial();
          }},
+        {"newLangPackEvent", [this](Event&) { langPacks->newLangPackFnct(php_comm->xmlLangPackPub); }},
+        {"clickRadioLangBtnEvent",
+         [this](Event& e) { langPacks->clickRadioLangBtnFnct(e.target->property("val").toString()); }},
+        {"updateLanguageEvent", [this](Event&) { langPacks->updateLanguageFnct(); }},
     };
     for (const auto& [name, fn] : table) on(QString::fromLatin1(name), {this, name}, fn);
 }
@@ -434,11 +491,50 @@ void tovrinmain::setChooserText(const QString& text) { popUpMeteo->miaLocalita =
 void tovrinmain::openChooserNotFound() { popUpMeteo->apriPopUp(true); }
 void tovrinmain::showCityInSettings(const QString&) {}
 void tovrinmain::showServiceInSettings(const QString&, const QString&) {}
-void tovrinmain::writePreferences() {}
+void tovrinmain::writePreferences() { preferences->writePreferences(); }
 
 void tovrinmain::trackSearch(const QString& city) { tracker->tracciaPagina("/Bvt/Search/" + city); }
 
-void tovrinmain::readLangPackInitIfStored() {}
+void tovrinmain::readLangPackInitIfStored() {
+    if (services_.storage.exists(Model::LANGUAGE_PACK_XML)) langPacks->readLangPackInit();
+}
+
+void tovrinmain::armParseData() {
+    once(QStringLiteral("parseDataEvent"), {this, "populateData"},
+         [this](Event& e) { populateData(&e); });
+}
+
+namespace {
+// A switch of the parameter block is on only as the text "true".
+bool switchOn(const QJsonObject& param, const char* name) {
+    const QJsonValue v = param.value(QLatin1String(name));
+    return v.isString() && v.toString() == QLatin1String("true");
+}
+
+int capOf(const QJsonValue& v) {
+    if (v.isDouble()) return int(v.toDouble());
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+} // namespace
+
+void tovrinmain::populateData(Event*) {
+    Model& m = Model::instance();
+    // The social list takes the rows with the social panel.
+    if (!services_.storage.exists(Model::LANGUAGE_PACK_XML)) php_comm->getNewLanguagePack();
+    else langPacks->readLangPack();
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(php_comm->myJsonString.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject()) return;
+    document->controlDocVersion(true, false, php_comm->myJsonString);
+    const QJsonObject param = json.object().value("param").toObject();
+    m.showNumMaxInterst = capOf(param.value("showNumMaxInterst"));
+    m.showADMob = switchOn(param, "showAllADMob");
+    m.showCityADMob = switchOn(param, "showCityADMob");
+    m.showEverADMob = switchOn(param, "showEverADMob");
+    writePreferences();
+}
 
 void tovrinmain::postReading(const Reading& reading) { php_comm->setTheData(reading); }
 

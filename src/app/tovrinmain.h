@@ -13,6 +13,9 @@
 #include <memory>
 
 class AdMobExample;
+class LangPacks;
+class Preferences;
+class ServiceDocument;
 class BtnSocMetShow;
 class Camera;
 class ForecastDaily;
@@ -80,6 +83,15 @@ public:
 
     // The weather: the two services, the request, the rendering.
     WeatherPipeline weather;
+    // The language packs, the preferences file and the service document.
+    std::unique_ptr<LangPacks> langPacks;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<ServiceDocument> document;
+
+    // A read reply of the maker server: the social list, the language pack, the document
+    // version and the run-time parameters. Runs once for the first reply after it is armed.
+    void populateData(platform::Event* e = nullptr);
+    void armParseData();
 
     // Home gestures, keys and the time tick.
     double mdInitX = 0, mdInitY = 0;
@@ -139,6 +151,7 @@ private:
     void fitScreen();
     void layoutEdges();
     void loadEmbeddedLangPack();
+    void buildCollaborators();
     void registerHandlers();
     void wireInput();
     void readClock();
