@@ -83,6 +83,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     pick1 = new platform::Panel(this, QStringLiteral("pick1"), QRectF(230, -10, 20, 10), Qt::red);
     for (Clip* marker : {static_cast<Clip*>(console1), pick0, pick1}) marker->setTouchTransparent();
     const QString maker = config.value("services", "maker");
+    Model::instance().bvtLP = maker + QStringLiteral("/tovrinLab/bvt_4_lp.php");
     php_comm = new Php_comm(this, services_.http, maker);
     php_doc = new Php_doc(this, services_.http, maker, config.value("maker", "documentSuffix"));
     tracker = std::make_unique<Tracker>(services_.http, config.value("services", "tracker"),
@@ -267,12 +268,7 @@ void tovrinmain::registerHandlers() {
          }},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
         {"okPopUp", [this](Event&) { weather.okPopUpFnct(); }},
-        {"changeCityMenuBtnEvent",
-         [this](Event& e) {
-             // The settings page leaves first: it hears the event before the controller.
-             if (settingPage->isOpen()) settingPage->esci();
-             openPopUp(&e);
-         }},
+        {"changeCityMenuBtnEvent", [this](Event& e) { openPopUp(&e); }},
         {"closeSocialMeteoEvent",
          [this, &m](Event&) {
              m.socialMeteoLast = QStringLiteral("false");

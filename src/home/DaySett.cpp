@@ -12,12 +12,14 @@
 namespace {
 const char* const keys[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const names[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
-// Neighbouring labels stand about 27 units apart on the ring.
-constexpr double labelWidth = 22, labelHeight = 14;
+// Neighbouring labels stand about 25 units apart on the ring, and clear of its ticks.
+constexpr double labelWidth = 20, labelHeight = 14;
 } // namespace
 
 DaySett::DaySett(platform::Clip* parent, const QString& name) : platform::Clip(parent, name) {
     new platform::Picture(this, QStringLiteral("daySett"), QStringLiteral("daySett"));
+    // The hand lies under the names, so the one it points at stays legible.
+    lancetta = new platform::Picture(this, QStringLiteral("lancetta"), QStringLiteral("lancetta"));
     const platform::TextStyle style{.face = QStringLiteral("FreeSerif"),
                                     .size = 11,
                                     .color = Palette::dialInk,
@@ -32,7 +34,6 @@ DaySett::DaySett(platform::Clip* parent, const QString& name) : platform::Clip(p
     }
     sun = made[0], mon = made[1], tue = made[2], wed = made[3];
     thu = made[4], fri = made[5], sat = made[6];
-    lancetta = new platform::Picture(this, QStringLiteral("lancetta"), QStringLiteral("lancetta"));
 }
 
 void DaySett::updateDay(int weekday) {

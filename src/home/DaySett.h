@@ -26,7 +26,7 @@ public:
     void setLang(const QDomElement& node);
 
     static double angleOf(int weekday) { return weekday * 360.0 / 7.0; }
-    static constexpr double labelRadius = 31;
+    static constexpr double labelRadius = 29;
 
 private:
     std::array<platform::TextField*, 7> labels() const {

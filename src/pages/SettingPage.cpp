@@ -6,6 +6,9 @@ SettingPage::SettingPage(platform::Clip* parent)
     meteoServiceSM = new platform::Page(this, QStringLiteral("meteoServiceSM"), Axis::X, 560, 0, false);
     socialMeteoModeSM =
         new platform::Page(this, QStringLiteral("socialMeteoModeSM"), Axis::X, 560, 0, false);
+    // These come from the options on this page; the page leaves before the controller acts.
+    for (const char* name : {"changeCityMenuBtnEvent", "reloadTutorialEvent"})
+        on(QString::fromLatin1(name), {this, name}, [this](platform::Event&) { esci(); });
 }
 
 void SettingPage::setPos(double margin) { deltaH = margin; }

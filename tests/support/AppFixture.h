@@ -3,7 +3,7 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "platform/Config.h"
-#include "platform/Http.h"
+#include "support/FakeHttp.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
 
@@ -11,7 +11,8 @@
 
 #include <memory>
 
-// The whole controller on virtual time, with a fresh model and an empty private folder.
+// The whole controller on virtual time, with a fresh model, an empty private folder and an
+// HTTP client that the test answers.
 struct AppFixture {
     explicit AppFixture(QSize screen = {480, 800},
                         QDateTime now = QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30))) {
@@ -24,7 +25,7 @@ struct AppFixture {
     QTemporaryDir dir;
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
-    platform::Http http{clock, 15000, 1 << 20};
+    FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
     platform::Stage stage{clock};
     tovrinmain* app; // owned by the stage
 };

@@ -29,7 +29,8 @@ struct LiveApp {
         real.start();
         for (qint64 t = 0; t <= virtualMs && real.elapsed() < 30000; t += 20) {
             if (done()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Let the loopback replies arrive before virtual time moves on.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             clock.advance(20);
         }
         return done();

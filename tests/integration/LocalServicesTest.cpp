@@ -1,0 +1,159 @@
+// The app against our own servers on loopback: brevant-devservices for the weather and
+// brevant-maker-server for the social weather, the parameters and the language pack.
+#include "home/Clock.h"
+#include "home/OrologioBG.h"
+#include "lang/LangText.h"
+#include "location/PopUpMeteo.h"
+#include "model/Preferences.h"
+#include "platform/Storage.h"
+#include "platform/TextField.h"
+#include "support/LiveApp.h"
+#include "support/ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString bin = QStringLiteral(BREVANT_BINARY_DIR);
+const QString src = QStringLiteral(BREVANT_SOURCE_DIR);
+
+struct Servers {
+    explicit Servers(const QString& makerIni = src + "/maker-server/brevant-maker.ini")
+        : dev(bin + "/brevant-devservices", {}),
+          maker(bin + "/brevant-maker-server", {"--db", db.filePath("maker.sqlite"), "--config", makerIni}) {}
+    QString ini() const {
+        return QStringLiteral("[services]\nwwo=%1\nowm=%1\ntimezone=%1\ngeocode=%1\nmaker=%2\nbanner=%2\n")
+            .arg(dev.base(), maker.base());
+    }
+    QStringList requests() const {
+        return QString::fromUtf8(controlRequest("GET", dev.base() + "/_requests")).split('\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir db;
+    ServerProcess dev;
+    ServerProcess maker;
+};
+
+bool stripFilled(tovrinmain* app) {
+    Clock* clock = app->bg->clock;
+    for (int i = 0; i < 5; ++i)
+        if (!clock->dayL[i]->visible() || clock->dayL[i]->text().isEmpty() ||
+            clock->maxL[i]->text().isEmpty() || clock->maxL[i]->alpha() < 1)
+            return false;
+    return true;
+}
+
+// Preferences for a city of our choosing, as a first run would have written them.
+void storePreferencesFor(const QString& dataDir, const QString& city) {
+    Model::discardInstance();
+    Model& m = Model::instance();
+    m.miaLocalita = city;
+    m.uniqueUserID = "uid1798000000000.123456789";
+    platform::VirtualClock clock;
+    platform::Storage storage(clock, dataDir);
+    storage.write(Model::PREFERENCES_XML, *platform::FramedString::encode(Preferences::preferencesText(m)));
+    Model::discardInstance();
+}
+
+} // namespace
+
+TEST(LocalServices, FirstRunFetchesMilanFromOpenWeatherMapWithItsTimeZone) {
+    Servers s;
+    ASSERT_TRUE(s.dev.running() && s.maker.running());
+    LiveApp live(s.ini());
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    const QStringList sent = s.requests();
+    ASSERT_GE(sent.size(), 2) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].startsWith("GET /data/2.5/forecast/daily?q=Milan%2C%20Italy&mode=xml&units=metric&cnt=5&APPID=****"))
+        << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].startsWith("GET /maps/api/timezone/xml?location=")) << sent[1].toStdString();
+    EXPECT_TRUE(sent[1].endsWith("&sensor=true"));
+    for (const QString& line : s.requests()) std::printf("  sent: %s\n", qPrintable(line));
+}
+
+TEST(LocalServices, UnknownCityOpensTheChooserWithItsNotice) {
+    Servers s;
+    QTemporaryDir data;
+    storePreferencesFor(data.path(), "Atlantis Under The Sea");
+    LiveApp live(s.ini(), data.path());
+    ASSERT_TRUE(live.runUntil([&] { return live.app->popUpMeteo->isOpen; }));
+    EXPECT_TRUE(live.app->popUpMeteo->cityNotFound->visible());
+    EXPECT_FALSE(stripFilled(live.app));
+}
+
+TEST(LocalServices, FiveFailedRequestsThenTheSixthSucceeds) {
+    Servers s;
+    controlRequest("POST", s.dev.base() + "/_faults?mode=fail&count=5");
+    LiveApp live(s.ini());
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    EXPECT_EQ(s.requests().filter("/data/2.5/forecast/daily").size(), 6);
+    EXPECT_EQ(live.app->weather.tentativi, 0);
+}
+
+TEST(MakerServer, ReadingIsPostedAndReadBackAndTheParametersApplied) {
+    Servers s;
+    LiveApp live(s.ini());
+    Model& m = Model::instance();
+    ASSERT_TRUE(live.runUntil([&] { return m.myJsonString.contains("righe"); }));
+    const QJsonObject reply = QJsonDocument::fromJson(m.myJsonString.toUtf8()).object();
+    const QJsonArray rows = reply["righe"].toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    const QJsonObject mine = rows[0].toObject();
+    EXPECT_EQ(mine["location"].toString(), "Milan, Italy");
+    EXPECT_EQ(mine["conditions"].toString(), m.meteo);
+    EXPECT_EQ(mine["temperature"].toString(), live.app->weather.my_temp_c);
+    EXPECT_EQ(mine["humidity"].toString(), live.app->weather.my_clear_humidity);
+    ASSERT_TRUE(live.runUntil([&] { return m.showNumMaxInterst == 3; }, 5000)); // from the server's settings
+    EXPECT_TRUE(m.showADMob);
+    EXPECT_FALSE(m.showEverADMob);
+}
+
+TEST(MakerServer, HigherAnnouncedPackIsDownloadedStoredAndApplied) {
+    // A server that publishes pack 130, whose English "Min" reads differently.
+    QTemporaryDir publish;
+    QFile pack(src + "/assets/lang/bvt_lang_pack.xml");
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(pack.readAll());
+    text.replace("<version>129</version>", "<version>130</version>");
+    text.replace("<Min>Min:</Min>", "<Min>Low:</Min>");
+    QFile out(publish.filePath("pack.xml"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    QFile ini(src + "/maker-server/brevant-maker.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QString settings = QString::fromUtf8(ini.readAll());
+    settings.replace("langPack4Ver=129", "langPack4Ver=130")
+        .replace("langPack=../assets/lang/bvt_lang_pack.xml", "langPack=pack.xml")
+        .replace("document=published/", "document=" + src + "/maker-server/published/")
+        .replace("banner=published/", "banner=" + src + "/maker-server/published/");
+    QFile iniOut(publish.filePath("maker.ini"));
+    ASSERT_TRUE(iniOut.open(QIODevice::WriteOnly));
+    iniOut.write(settings.toUtf8());
+    iniOut.close();
+
+    Servers s(publish.filePath("maker.ini"));
+    ASSERT_TRUE(s.maker.running()) << s.maker.output().toStdString();
+    // The app holds pack 129 from an earlier download.
+    QTemporaryDir data;
+    QFile stored(data.filePath(Model::LANGUAGE_PACK_XML));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    pack.seek(0);
+    stored.write(pack.readAll());
+    stored.close();
+    LiveApp live(s.ini(), data.path());
+    Model& m = Model::instance();
+    ASSERT_TRUE(live.runUntil([&] { return m.langDocVersion == 130; }))
+        << m.langDocVersion << " " << m.myJsonString.toStdString() << " stored "
+        << live.storage.exists(Model::LANGUAGE_PACK_XML);
+    EXPECT_TRUE(live.storage.exists(Model::LANGUAGE_PACK_XML));
+    EXPECT_EQ(LangText::text("Min"), "Low:");
+    ASSERT_TRUE(live.runUntil([&] { return live.app->bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
+        << live.app->bg->clock->minL[0]->text().toStdString();
+}
