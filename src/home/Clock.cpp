@@ -104,10 +104,16 @@ void Clock::buildStrip() {
         minL[i]->setPos(x, minY);
         maxL[i] = new platform::TextField(this, "maxL" + n, lineStyle, {});
         maxL[i]->setPos(x, maxY);
-        TextFit::fit(dayL[i], columnWidth, 40);
-        TextFit::fit(minL[i], columnWidth, 22);
-        TextFit::fit(maxL[i], columnWidth, 22);
     }
+    fitStrip();
+}
+
+void Clock::fitStrip() {
+    TextFit::fitTogether(dayL, columnWidth, 40);
+    std::array<platform::TextField*, 10> lines{};
+    std::copy(minL.begin(), minL.end(), lines.begin());
+    std::copy(maxL.begin(), maxL.end(), lines.begin() + 5);
+    TextFit::fitTogether(lines, columnWidth, 22);
 }
 
 void Clock::Fade::continueTo(double alpha, double seconds) const {
@@ -142,6 +148,7 @@ void Clock::setMeteo(int day, const QString& dayKey, const QString& code, const 
     mc[day]->settaMeteo(code);
     drawDayName(day);
     drawTemperatures(day);
+    fitStrip();
 }
 
 void Clock::startAnim() {
@@ -196,12 +203,14 @@ void Clock::setLang() {
         if (i < lowArr.size())
             drawTemperatures(i);
     }
+    fitStrip();
 }
 
 void Clock::updateUnits() {
     for (int i = 0; i < 5; ++i)
         if (i < lowArr.size())
             drawTemperatures(i);
+    fitStrip();
 }
 
 void Clock::meteoToolBtnFnct(platform::Event&) {
@@ -254,7 +263,6 @@ QString Clock::shown(const QString& celsius) const {
 
 void Clock::drawDayName(int day) {
     dayL[day]->setText(LangText::text(at(arrayDOW, day)));
-    TextFit::fit(dayL[day], columnWidth, 40);
 }
 
 void Clock::drawTemperatures(int day) {
@@ -262,6 +270,4 @@ void Clock::drawTemperatures(int day) {
         temperatureLine(LangText::text(QStringLiteral("Min")), shown(at(lowArr, day))));
     maxL[day]->setHtmlText(
         temperatureLine(LangText::text(QStringLiteral("Max")), shown(at(highArr, day))));
-    TextFit::fit(minL[day], columnWidth, 22);
-    TextFit::fit(maxL[day], columnWidth, 22);
 }

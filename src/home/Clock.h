@@ -95,6 +95,8 @@ public:
 
 private:
     void buildStrip();
+    // One size for the five names and one for the ten temperature lines.
+    void fitStrip();
     void drawDayName(int day);
     void drawTemperatures(int day);
     QString shown(const QString& celsius) const;

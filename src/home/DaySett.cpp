@@ -30,8 +30,8 @@ DaySett::DaySett(platform::Clip* parent, const QString& name) : platform::Clip(p
         const double a = angleOf(k) * std::numbers::pi / 180.0;
         made[k]->setPos(std::sin(a) * labelRadius, -std::cos(a) * labelRadius);
         made[k]->setText(QString::fromLatin1(keys[k]));
-        TextFit::fit(made[k], labelWidth, labelHeight);
     }
+    TextFit::fitTogether(made, labelWidth, labelHeight);
     sun = made[0], mon = made[1], tue = made[2], wed = made[3];
     thu = made[4], fri = made[5], sat = made[6];
 }
@@ -44,8 +44,7 @@ void DaySett::updateDay(int weekday) {
 
 void DaySett::setLang(const QDomElement& node) {
     const auto fields = labels();
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 7; ++k)
         fields[k]->setText(LangText::text(node, QString::fromLatin1(keys[k])));
-        TextFit::fit(fields[k], labelWidth, labelHeight);
-    }
+    TextFit::fitTogether(fields, labelWidth, labelHeight);
 }

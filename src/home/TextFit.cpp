@@ -7,10 +7,19 @@
 namespace TextFit {
 
 void fit(platform::TextField* field, double width, double height) {
-    const double w = std::max(width, field->textWidth() + 2);
-    const double h = std::max(height, field->textHeight());
-    field->setField(QRectF(-w / 2, -h / 2, w, h));
-    field->setScaleXY(std::min(1.0, width / w));
+    fitTogether(std::span<platform::TextField* const>(&field, 1), width, height);
+}
+
+void fitTogether(std::span<platform::TextField* const> fields, double width, double height) {
+    double widest = 0;
+    for (const platform::TextField* f : fields)
+        widest = std::max(widest, f->textWidth() + 2);
+    const double w = std::max(width, widest);
+    for (platform::TextField* f : fields) {
+        const double h = std::max(height, f->textHeight());
+        f->setField(QRectF(-w / 2, -h / 2, w, h));
+        f->setScaleXY(width / w);
+    }
 }
 
 } // namespace TextFit
