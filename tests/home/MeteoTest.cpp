@@ -130,23 +130,28 @@ std::vector<double> shifts(HomeFixture& f, platform::TextField* field, int frame
 
 TEST(CurrentConditions, MarqueeCycleOfOverflowPlusFortyFrames) {
     MeteoFixture f;
-    f.fill("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", "IT");
+    const QString city = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+    const QString country = "United Kingdom of Great Britain and Northern Ireland";
+    f.fill(city, country);
     ASSERT_TRUE(f.meteo->scrolling());
-    EXPECT_FALSE(f.meteo->scrollingCountry());
-    const int overflow =
-        int(std::ceil(f.meteo->localita->textWidth()) - f.meteo->localita->field().width());
-    ASSERT_GT(overflow, 0);
-    const int cycle = overflow + 40;
-    const auto seen = shifts(f, f.meteo->localita, 2 * cycle);
-    for (int k = 1; k <= 2 * cycle; ++k) {
-        // Frame k of a cycle: 20 frames at rest, one pixel a frame, the last shift held once.
-        const int inCycle = (k - 1) % cycle + 1;
-        const double expected = inCycle == cycle ? overflow + 19 : std::max(0, inCycle - 20);
-        ASSERT_EQ(seen[k - 1], expected) << "frame " << k;
+    ASSERT_TRUE(f.meteo->scrollingCountry());
+    for (platform::TextField* field : {f.meteo->localita, f.meteo->country}) {
+        const int overflow = int(std::ceil(field->textWidth()) - field->field().width());
+        ASSERT_GT(overflow, 0);
+        const int cycle = overflow + 40;
+        const auto seen = shifts(f, field, 2 * cycle);
+        for (int k = 1; k <= 2 * cycle; ++k) {
+            // Frame k of a cycle: 20 frames at rest, a pixel a frame, the last shift held once.
+            const int inCycle = (k - 1) % cycle + 1;
+            const double expected = inCycle == cycle ? overflow + 19 : std::max(0, inCycle - 20);
+            ASSERT_EQ(seen[k - 1], expected) << field->name().toStdString() << " frame " << k;
+        }
+        f.meteo->scrollo = f.meteo->scrolloCountry = 20; // both from rest for the next field
     }
-    // A new text does not restart the marquee, nor does a reset stop it.
+    // A new text does not restart a marquee, nor does a reset stop it.
+    f.clock.advance(500);
     const double counter = f.meteo->scrollo;
-    f.fill("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", "IT");
+    f.fill(city, country);
     f.meteo->resetMeteo();
     EXPECT_EQ(f.meteo->scrollo, counter);
     EXPECT_TRUE(f.meteo->scrolling());
