@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace platform::Fonts {
 
@@ -10,7 +11,16 @@ void load() {
     if (loaded) return;
     loaded = true;
     QDirIterator it(":/fonts");
-    while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
+    while (it.hasNext()) {
+        // The fonts are stored uncompressed in the binary: handing the font engine the mapped
+        // bytes keeps several megabytes of copies out of the heap.
+        const QResource res(it.next());
+        if (res.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(res.data()), static_cast<qsizetype>(res.size())));
+        else
+            QFontDatabase::addApplicationFont(res.fileName());
+    }
     // Arabic letters are not in Noto Sans itself; its Arabic companion fills them in.
     QFont::insertSubstitution("Noto Sans", "Noto Sans Arabic");
 }

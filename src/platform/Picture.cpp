@@ -34,6 +34,16 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
     const QPixmap pm = Art::shared().pixmap(art_, element_, scale);
     if (pm.isNull()) return;
+    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - t.m22()) < 1e-6) {
+        // Upright and unstretched: the cached picture is already at device scale, so put it
+        // on whole device pixels and copy it without filtering.
+        const QPointF at = t.map(bounds_.topLeft());
+        p->save();
+        p->resetTransform();
+        p->drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), pm);
+        p->restore();
+        return;
+    }
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
 }

@@ -13,6 +13,8 @@ TextField::TextField(Clip* parent, const QString& name, const TextStyle& style,
                      const QRectF& field)
     : Clip(parent, name), style_(style), field_(field), doc_(std::make_unique<QTextDocument>()) {
     setFlag(ItemHasNoContents, false);
+    // Laying out and drawing rich text costs far more than copying a cached picture of it.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     doc_->setDocumentMargin(0);
     doc_->setUndoRedoEnabled(false);
     relayout();

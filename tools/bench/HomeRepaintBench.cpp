@@ -27,7 +27,14 @@ void fullRepaint(benchmark::State& state) {
     platform::Stage stage(clock);
     Model::discardInstance();
     auto* root = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
-    clock.advance(2000); // past the fade-in
+    // A home screen after a fetch: current conditions and the revealed five-day strip.
+    root->meteoUpdate("Milan, Italy", "IT", "801", "6", "67%");
+    const char* codes[] = {"800", "500", "801", "211", "804"};
+    for (int i = 0; i < 5; ++i)
+        root->clockSetMeteo(i, root->weather.giornoSettLabel[(3 + i) % 7], codes[i],
+                            QString::number(-3 + i), QString::number(7 + i));
+    root->clockStartAnim();
+    clock.advance(3000); // past the fade-in and the reveal
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.show(); // lays out the viewport at the screen's size
