@@ -440,11 +440,15 @@ void tovrinmain::readClock() {
 void tovrinmain::aggiornaTempoViaSistema() {
     currFPS = currFPS % 6;
     if (currFPS == 0) {
-        const QDateTime now = stage().clock().localTime();
-        secondo = now.time().second();
+        // The second is the same in every time zone of whole minutes, so it is read from the
+        // epoch; the costlier local-time conversion runs only once it has changed.
+        const qint64 epochMs = stage().clock().epochMs();
+        secondo = int(((epochMs / 1000) % 60 + 60) % 60);
         // Same second as last shown: read again on the next frame.
         if (secondo == oldSecondo) return;
         oldSecondo = secondo;
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs);
+        secondo = now.time().second();
         minuto = now.time().minute();
         ora = now.time().hour();
         giorno = now.date().day();

@@ -24,7 +24,7 @@ public:
     ~NetworkPending() override {
         if (reply_) {
             reply_->disconnect();
-            reply_->abort();
+            if (!reply_->isFinished()) reply_->abort();
             reply_->deleteLater();
         }
     }
@@ -47,7 +47,8 @@ private:
         QNetworkReply* r = reply_;
         reply_ = nullptr;
         r->disconnect();
-        r->abort();
+        // Aborting a reply that has finished makes Qt report an internal error.
+        if (!r->isFinished()) r->abort();
         r->deleteLater();
         Http::Done done = std::move(done_);
         const QByteArray body = ok ? body_ : QByteArray();

@@ -18,6 +18,10 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
     setBackgroundBrush(Qt::black);
+    // The view paints every pixel itself (the black brush, then the scene): no second fill of
+    // the widget's own background under each repaint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QStringLiteral("Brevant"));
     resize(devicePixels);
