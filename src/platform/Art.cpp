@@ -59,6 +59,19 @@ QRectF Art::bounds(const QString& name, const QString& element) {
 
 QStringList Art::frames(const QString& name) { return file(name)->frames; }
 
+namespace {
+
+bool isOpaque(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
     const QString key = QStringLiteral("%1#%2@%3").arg(pathOf(name), element).arg(scale, 0, 'f', 3);
     if (auto it = pixmaps_.find(key); it != pixmaps_.end()) return *it;
@@ -77,6 +90,8 @@ QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
         else
             f->renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(b.size() * scale)));
         p.end();
+        // A picture without any transparent pixel is copied, not blended, when drawn.
+        if (isOpaque(img)) img.reinterpretAsFormat(QImage::Format_RGB32);
         pm = QPixmap::fromImage(std::move(img));
     }
     pixmaps_.insert(key, pm);

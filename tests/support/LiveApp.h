@@ -24,14 +24,18 @@ struct LiveApp {
     ~LiveApp() { Model::discardInstance(); }
 
     // Lets the network and virtual time run until the condition holds; false if it never does.
+    // Virtual time stops at the budget, but replies still in flight are waited for (up to 30 s
+    // of real time): on a loaded machine the loopback can be slower than the virtual clock.
     bool runUntil(const std::function<bool()>& done, qint64 virtualMs = 120000) {
         QElapsedTimer real;
         real.start();
-        for (qint64 t = 0; t <= virtualMs && real.elapsed() < 30000; t += 20) {
+        for (qint64 t = 0; real.elapsed() < 30000;) {
             if (done()) return true;
-            // Let the loopback replies arrive before virtual time moves on.
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            clock.advance(20);
+            // Past the budget, work posted for "now" (storage reads, for one) still runs.
+            const qint64 step = t < virtualMs ? 20 : 0;
+            clock.advance(step);
+            t += step;
         }
         return done();
     }
