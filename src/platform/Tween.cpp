@@ -24,24 +24,24 @@ double easeValue(Ease ease, double t) {
 
 Tweener::Tweener(Clock& clock) : clock_(clock), frames_(clock.onFrame([this] { step(); })) {}
 
-void Tweener::start(const void* object, int property, Getter get, Setter set, Spec spec) {
+void Tweener::start(const void* object, int property, Getter get, Setter set, Motion motion) {
     auto r = std::make_shared<Running>();
     r->from = get();
-    r->to = spec.to;
+    r->to = motion.to;
     r->set = std::move(set);
     r->startMs = clock_.now();
-    r->durationMs = std::max(0.0, spec.seconds * 1000.0);
-    r->ease = spec.ease;
-    r->onUpdate = std::move(spec.onUpdate);
-    r->onComplete = std::move(spec.onComplete);
+    r->durationMs = std::max(0.0, motion.seconds * 1000.0);
+    r->ease = motion.ease;
+    r->onUpdate = std::move(motion.onUpdate);
+    r->onComplete = std::move(motion.onComplete);
     r->generation = ++generation_;
     tweens_[{object, property}] = std::move(r);
 }
 
 void Tweener::startFrom(const void* object, int property, Getter get, Setter set, double from,
-                        Spec spec) {
+                        Motion motion) {
     set(from);
-    start(object, property, std::move(get), std::move(set), std::move(spec));
+    start(object, property, std::move(get), std::move(set), std::move(motion));
 }
 
 void Tweener::stop(const void* object, int property) { tweens_.erase({object, property}); }

@@ -30,17 +30,17 @@ public:
     using Getter = std::function<double()>;
     using Setter = std::function<void(double)>;
 
-    struct Spec {
+    struct Motion {
         double to = 0;
         double seconds = 0;
         Ease ease = Ease::Linear;
         std::function<void()> onUpdate = {};   // after each step
         std::function<void()> onComplete = {}; // once the end value is set
     };
-    void start(const void* object, int property, Getter get, Setter set, Spec spec);
+    void start(const void* object, int property, Getter get, Setter set, Motion motion);
     // Like start, but the property first jumps to `from`.
     void startFrom(const void* object, int property, Getter get, Setter set, double from,
-                   Spec spec);
+                   Motion motion);
     // Halts a tween where it stands; no completion is reported.
     void stop(const void* object, int property);
     void stopAll(const void* object);
