@@ -34,7 +34,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
     const QPixmap pm = Art::shared().pixmap(art_, element_, scale);
     if (pm.isNull()) return;
-    if (t.type() <= QTransform::TxScale && std::abs(t.m11() - t.m22()) < 1e-6) {
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6) {
         // Upright and unstretched: the cached picture is already at device scale, so put it
         // on whole device pixels and copy it without filtering.
         const QPointF at = t.map(bounds_.topLeft());
