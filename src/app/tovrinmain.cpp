@@ -27,6 +27,7 @@
 #include "platform/Storage.h"
 #include "platform/TextField.h"
 #include "server/BtnSocMetShow.h"
+#include "server/Lista.h"
 #include "server/Php_comm.h"
 #include "server/Php_doc.h"
 #include "server/SocialMeteo.h"
@@ -110,6 +111,7 @@ void tovrinmain::buildCollaborators() {
     r.dayOfWeek = [this](const QDomElement& node) { bg->clock->settTool->setLang(node); };
     r.clockFace = [this] { bg->clock->setLang(); };
     r.dateIndicator = [this] { bg->clock->dayTool->setLang(); };
+    r.socialList = [this](const QDomElement& node) { socialMeteo->lista->setLang(node); };
     r.menu = [this](const QDomElement& node) { myMenu->setLang(node); };
 
     document = std::make_unique<ServiceDocument>(
@@ -131,6 +133,8 @@ void tovrinmain::buildCollaborators() {
         weather.currServiceMeteo = weather.prevServiceMeteo = &adapter;
     };
     p.updateAdEverElem = [this] { updateAdEverElem(); };
+    p.setSocialPanelOpen = [this](bool open) { socialMeteo->setOpenMode(open); };
+    p.setSocialButtonOpen = [this](bool open) { btnSocMedShow->setOpenMode(open); };
     p.setChooserCity = [this](const QString& city) { popUpMeteo->miaLocalita = city; };
     p.leggoXML = [this](const QString&) { weather.leggoXML(); };
     preferences = std::make_unique<Preferences>(services_.storage, stage().clock(), std::move(p));
@@ -200,6 +204,7 @@ void tovrinmain::layoutEdges() {
 void tovrinmain::updateAdEverElem() {
     const bool banner = Model::instance().showEverADMob;
     bgBannerEver->setVisible(banner);
+    socialMeteo->updateRectangle();
     btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
     bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
     myMenu->btnMenu->setY(banner ? 35 - 76 : 35);
@@ -264,6 +269,7 @@ void tovrinmain::registerHandlers() {
          [this](Event&) {
              bg->clock->meteoTool->updateUnits();
              bg->clock->updateUnits();
+             socialMeteo->lista->updateUnits();
              writePreferences();
          }},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
@@ -271,11 +277,13 @@ void tovrinmain::registerHandlers() {
         {"changeCityMenuBtnEvent", [this](Event& e) { openPopUp(&e); }},
         {"closeSocialMeteoEvent",
          [this, &m](Event&) {
+             btnSocMedShow->showMe();
              m.socialMeteoLast = QStringLiteral("false");
              writePreferences();
          }},
         {"openSocialMeteoEvent",
          [this, &m](Event&) {
+             socialMeteo->openSocialMeteoFnct();
              m.socialMeteoLast = QStringLiteral("true");
              writePreferences();
          }},
@@ -522,6 +530,7 @@ int capOf(const QJsonValue& v) {
 void tovrinmain::populateData(Event*) {
     Model& m = Model::instance();
     // The social list takes the rows with the social panel.
+    socialMeteo->populateData(php_comm->myJsonString);
     if (!services_.storage.exists(Model::LANGUAGE_PACK_XML)) php_comm->getNewLanguagePack();
     else langPacks->readLangPack();
     QJsonParseError error;

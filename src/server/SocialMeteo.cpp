@@ -1,11 +1,88 @@
 #include "server/SocialMeteo.h"
 
-SocialMeteo::SocialMeteo(platform::Clip* parent)
-    : platform::Clip(parent, QStringLiteral("socialMeteo")) {
+#include "model/Model.h"
+#include "platform/Picture.h"
+#include "platform/Stage.h"
+#include "server/Lista.h"
+
+using platform::Clip;
+
+SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMeteo")) {
+    new platform::Picture(this, QStringLiteral("case"), QStringLiteral("socialPanel"));
+    // The placeholder lies behind the list: the rows cover it once they are filled, and a
+    // pull before the first data still shows the refresh indicator over it.
+    bgInit = new platform::Picture(this, QStringLiteral("bgInit"), QStringLiteral("socialInit"));
+    bgInit->setY(Lista::yDefault);
+    bgInit->setTouchTransparent();
+    lista = new Lista(this);
+    // The face's top edge and corners lie over the rows scrolling beneath them.
+    auto* rim = new platform::Picture(this, QStringLiteral("rim"), QStringLiteral("socialRim"));
+    rim->setTouchTransparent();
+    // The menu's handle stands over the bottom of the list; the face is cut away around it.
+    notch = new platform::Picture(this, QStringLiteral("notch"), QStringLiteral("socialNotch"));
+    notch->setTouchTransparent();
+    grip = new Clip(this, QStringLiteral("grip"));
+    grip->setPos(240, gripHeight / 2);
+    new platform::Picture(grip, QStringLiteral("handle"), QStringLiteral("socialGrip"));
+    // The whole top band of the case is the handle, not only the bar drawn on it.
+    grip->setHitArea(QRectF(-240, -gripHeight / 2, 480, gripHeight));
+    grip->setMouseChildren(false);
+    grip->on(QStringLiteral("press"), this, &SocialMeteo::onGripPress);
+    updateRectangle();
     setY(openY);
+    setVisible(false); // until the start mode is applied
+}
+
+void SocialMeteo::populateData(const QString& json) {
+    if (lista->populateData(json))
+        bgInit->setVisible(false);
+}
+
+void SocialMeteo::updateRectangle() {
+    lista->updateRectangle();
+    const bool banner = Model::instance().showEverADMob;
+    notch->setPos(240, Lista::window().bottom() - (banner ? bannerHeight : 0));
 }
 
 void SocialMeteo::setOpenY(double y) {
+    const bool resting = !closed && !tweening(Prop::Y) && stage().dragged() != this;
     openY = y;
-    setY(y);
+    if (resting)
+        setY(y);
+}
+
+void SocialMeteo::setOpenMode(bool open) {
+    stopTween(Prop::Y);
+    closed = !open;
+    setY(open ? openY : closedY());
+    setVisible(true);
+}
+
+void SocialMeteo::openSocialMeteoFnct() {
+    closed = false;
+    slideTo(openY);
+}
+
+void SocialMeteo::onGripPress(platform::Event&) {
+    stopTween(Prop::Y);
+    stage().startDrag(this, QRectF(x(), openY, 0, dragLimit() - openY));
+    stage().addReleaseListener({this, "panelRelease"}, [this](QPointF) { onRelease(); });
+}
+
+void SocialMeteo::onRelease() {
+    stage().removeReleaseListener({this, "panelRelease"});
+    if (stage().dragged() == this)
+        stage().stopDrag();
+    if (y() > closeThreshold()) {
+        closed = true;
+        dispatch(QStringLiteral("closeSocialMeteoEvent"));
+        slideTo(closedY());
+    } else {
+        closed = false;
+        slideTo(openY);
+    }
+}
+
+void SocialMeteo::slideTo(double y) {
+    tween(Prop::Y, y, slideSeconds, platform::Ease::Regular);
 }

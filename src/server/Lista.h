@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Clip.h"
+#include "platform/Clock.h"
+
+#include <QDomElement>
+#include <QJsonArray>
+
+#include <array>
+
+class MeteoDB;
+class UpdateData;
+
+// The scrolling list of the social panel: thirty rows made once and refilled from each read
+// reply, seen through a fixed window of the panel, scrolled by dragging and refreshed by
+// pulling it down past a threshold.
+class Lista : public platform::Clip {
+    Q_OBJECT
+public:
+    explicit Lista(platform::Clip* parent);
+
+    static constexpr int numMax = 30;
+    static constexpr double rowPitch = 38;
+    static constexpr double hMask = 265;
+    static constexpr double yDefault = 35;
+    static constexpr double yUpdate = 111;
+    static constexpr double yMax = 200;
+    static constexpr double listX = -10;
+    static constexpr double slideSeconds = 0.3;
+    static constexpr int batchSize = 5;
+    static constexpr int batchMs = 50;
+    // Room kept at the bottom for the home screen's permanent banner.
+    static constexpr double bannerRoom = 75;
+
+    // Content height the drag range is worked out from.
+    double hLista = 500;
+    std::array<MeteoDB*, numMax> rows{};
+    UpdateData* updata;
+
+    // Fills the rows from a read reply's JSON text; false (and nothing changed) when the text
+    // is not a JSON object.
+    bool populateData(const QString& json);
+    void setLang(const QDomElement& node);
+    void updateUnits();
+    // Works the drag range out again for the content height and the banner.
+    void updateRectangle();
+    // Where the list's y may be dragged, in the panel's coordinates.
+    const QRectF& dragRect() const { return dragRect_; }
+
+    // The window the rows are seen through, in the panel's coordinates.
+    static QRectF window() { return QRectF(0, yDefault, 480, hMask); }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    QRectF hitArea() const override { return boundingRect(); }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    void onPress(platform::Event& e);
+    void onRelease();
+    void slideTo(double y);
+    void fillBatch();
+
+    QRectF dragRect_;
+    QJsonArray pending_;
+    int next_ = 0;
+    platform::Timer batchTimer_;
+};
