@@ -12,7 +12,7 @@ public:
     bool isOpen = false;
     double openY = 802;
     // Out of sight below the bottom edge, however far down the open y has moved.
-    double closedY() const { return std::max(930.0, openY + 130); }
+    double closedY() const { return std::max(930.0, openY + 128); }
 
     void setOpenY(double y);
     void showMe();

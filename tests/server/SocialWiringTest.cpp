@@ -1,0 +1,128 @@
+#include "home/UpdateData.h"
+#include "lang/LangPacks.h"
+#include "pages/Menu.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
+#include "platform/Vibrator.h"
+#include "server/BtnSocMetShow.h"
+#include "server/Lista.h"
+#include "server/MeteoDB.h"
+#include "server/Php_comm.h"
+#include "server/SocialMeteo.h"
+#include "support/AppFixture.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const rows =
+    R"({"param":{},"righe":[{"conditions":"113","location":"Oslo, Norway","temperature":"21",)"
+    R"("humidity":"75","ts":1394010420},{"conditions":"119","location":"Rome","temperature":"--",)"
+    R"("humidity":20,"ts":"1394010480"}]})";
+
+// The controller started on a first run: the preferences written and read back.
+struct SocialApp : AppFixture {
+    SocialApp() { clock.advance(100); }
+    SocialMeteo* panel() const { return app->socialMeteo; }
+    MeteoDB* row(int i) const { return app->socialMeteo->lista->rows[i - 1]; }
+    QString stored() {
+        QFile file(storage.path(Model::PREFERENCES_XML));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+} // namespace
+
+TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
+    SocialApp f;
+    Model& m = Model::instance();
+    // A first run starts in "last" with the panel last seen shut.
+    EXPECT_TRUE(f.panel()->visible());
+    EXPECT_TRUE(f.panel()->closed);
+    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
+    EXPECT_EQ(f.app->btnSocMedShow->y(), 800);
+
+    platform::Vibrator::device().clearHistory();
+    f.stage.press(f.app->btnSocMedShow->toStage(f.app->btnSocMedShow->boundingRect().center()));
+    f.stage.release(f.stage.pointer());
+    f.clock.advance(300);
+    EXPECT_EQ(platform::Vibrator::device().history(), std::vector<int>({20}));
+    EXPECT_FALSE(f.panel()->closed);
+    EXPECT_EQ(f.panel()->y(), 500);
+    EXPECT_EQ(f.app->btnSocMedShow->y(), 930);
+    EXPECT_EQ(m.socialMeteoLast, "true");
+    EXPECT_TRUE(f.stored().contains("<socialMeteoLast>true</socialMeteoLast>"));
+
+    f.stage.press({240, 517});
+    f.stage.move({240, 600});
+    f.stage.release({240, 600});
+    f.clock.advance(300);
+    EXPECT_TRUE(f.panel()->closed);
+    EXPECT_EQ(f.panel()->y(), 860);
+    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
+    EXPECT_EQ(f.app->btnSocMedShow->y(), 800);
+    EXPECT_EQ(m.socialMeteoLast, "false");
+    EXPECT_TRUE(f.stored().contains("<socialMeteoLast>false</socialMeteoLast>"));
+}
+
+TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
+    SocialApp f;
+    f.app->socialMeteo->setOpenMode(true);
+    f.app->php_comm->myJsonString = rows;
+    f.app->php_comm->dispatch("parseDataEvent");
+    f.clock.advance(100);
+    EXPECT_FALSE(f.panel()->bgInit->visible());
+    EXPECT_EQ(f.row(1)->location->text(), "Oslo, Norway");
+    EXPECT_EQ(f.row(1)->temperature->text(), "21°");
+    EXPECT_EQ(f.row(2)->temperature->text(), "--");
+    EXPECT_EQ(f.row(2)->dateGMT->text(), "5 - 3 - 2014 @ 09:08:00 GMT");
+
+    // A later reply that nobody asked for leaves the list as it is.
+    f.app->php_comm->myJsonString = R"({"param":{},"righe":[{"location":"Elsewhere"}]})";
+    f.app->php_comm->dispatch("parseDataEvent");
+    f.clock.advance(100);
+    EXPECT_EQ(f.row(1)->location->text(), "Oslo, Norway");
+
+    // The pull asks the maker server, whose reply refills the list.
+    const int reads = f.http.count("plemyRead");
+    f.stage.press({240, 600});
+    f.stage.move({240, 700});
+    f.stage.release({240, 700});
+    ASSERT_EQ(f.http.count("plemyRead"), reads + 1);
+    f.clock.advance(400);
+    EXPECT_EQ(f.panel()->lista->y(), Lista::yUpdate);
+    const QString json = R"({"param":{},"righe":[{"location":"Lima","temperature":"19"}]})";
+    ASSERT_TRUE(f.http.answerLast(true, "status=ok&myJson=" + QUrl::toPercentEncoding(json)));
+    f.clock.advance(400);
+    EXPECT_EQ(f.row(1)->location->text(), "Lima");
+    EXPECT_EQ(f.row(2)->location->text(), "Rome");
+    EXPECT_EQ(f.panel()->lista->y(), Lista::yDefault);
+    EXPECT_FALSE(f.panel()->lista->updata->updateNow);
+}
+
+TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
+    SocialApp f;
+    f.app->php_comm->myJsonString = rows;
+    f.app->php_comm->dispatch("parseDataEvent");
+    f.clock.advance(100);
+
+    Model::instance().units = "imperial";
+    f.app->dispatch("updateUnitsInterfaceEvent");
+    EXPECT_EQ(f.row(1)->temperature->text(), "70°");
+
+    EXPECT_EQ(f.panel()->lista->updata->updateTheData->text(), "Update the data");
+    f.app->langPacks->clickRadioLangBtnFnct("it");
+    EXPECT_EQ(f.panel()->lista->updata->updateTheData->text(), "Aggiorna i dati");
+
+    f.panel()->setOpenMode(true);
+    const double top = f.panel()->lista->dragRect().top();
+    Model::instance().showEverADMob = true;
+    f.app->updateAdEverElem();
+    EXPECT_EQ(f.panel()->lista->dragRect().top(), top - 75);
+    EXPECT_EQ(f.panel()->lista->dragRect().bottom(), 167);
+    // The cut-out around the menu's handle follows it up above the banner.
+    EXPECT_EQ(f.panel()->notch->toStage({}).y() - f.app->myMenu->btnMenu->toStage({}).y(), 34);
+}
