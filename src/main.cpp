@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     auto* root = new tovrinmain(stage, AppServices{config, storage, http}, screen);
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
+    view.setBackdropArea(root->backdropArea());
     QObject::connect(root, &tovrinmain::exitRequested, &app, &QApplication::exit);
     QObject::connect(&view, &platform::StageView::backNotConsumed, &app, [] { QApplication::exit(0); });
 

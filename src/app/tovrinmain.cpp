@@ -58,7 +58,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     // reaches into the margins of any screen.
     bg_fake = new Clip(this, QStringLiteral("bg_fake"));
     bg_fake->setHitArea(QRectF(-400, -600, 1280, 2000));
-    new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    backdrop = new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
     bg_fake->setMouseChildren(false);
     bg = new OrologioBG(this);
     bg->setPos(240, 245);
@@ -171,6 +171,8 @@ void tovrinmain::init() {
     armParseData();
     document->initDocument();
 }
+
+QRectF tovrinmain::backdropArea() const { return backdrop->sceneBoundingRect(); }
 
 QRectF tovrinmain::visibleArea() const {
     return QRectF(-deltaW, -deltaH, appOriginalWidth + 2 * deltaW, appOriginalHeight + 2 * deltaH);

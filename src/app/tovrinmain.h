@@ -32,6 +32,7 @@ class Tracker;
 class Tutorial;
 namespace platform {
 class TextField;
+class Picture;
 }
 
 // The app's main controller and the root of its display tree: it owns every page and widget,
@@ -49,6 +50,8 @@ public:
     void updateAdEverElem();
     // The canvas with its margins, in design units: what the screen shows.
     QRectF visibleArea() const;
+    // Where the opaque backdrop of the home screen lies, in design units.
+    QRectF backdropArea() const;
 
     // Screen fitting.
     const int appOriginalWidth = 480;
@@ -62,6 +65,7 @@ public:
     // Children.
     OrologioBG* bg;
     platform::Clip* bg_fake;
+    platform::Picture* backdrop; // the art behind everything, opaque from edge to edge
     Menu* myMenu;
     PopUpMeteo* popUpMeteo;
     PopUpMessage* popUpMessage;

@@ -79,16 +79,17 @@ QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
     const QRectF b = bounds(name, element);
     QPixmap pm;
     if (f->renderer && !b.isEmpty()) {
-        const QSize size(std::max(1, int(std::ceil(b.width() * scale))),
-                         std::max(1, int(std::ceil(b.height() * scale))));
+        // Whole device pixels, filled edge to edge: a solid shape gives a solid picture
+        // (no half-covered last row), which draws as a copy.
+        const QSize size(std::max(1, qRound(b.width() * scale)), std::max(1, qRound(b.height() * scale)));
         QImage img(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         if (element.isEmpty())
-            f->renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(b.size() * scale)));
+            f->renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
         else
-            f->renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(b.size() * scale)));
+            f->renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
         p.end();
         // A picture without any transparent pixel is copied, not blended, when drawn.
         if (isOpaque(img)) img.reinterpretAsFormat(QImage::Format_RGB32);

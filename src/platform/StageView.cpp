@@ -4,6 +4,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include <cmath>
 #include <QTimer>
 
 namespace platform {
@@ -32,6 +36,16 @@ void StageView::setVisibleArea(const QRectF& designRect) {
     area_ = designRect;
     setSceneRect(area_);
     fitInView(area_, Qt::KeepAspectRatio);
+}
+
+void StageView::drawBackground(QPainter* p, const QRectF& rect) {
+    // Filling the whole screen under a backdrop that covers it anyway costs a full pass over
+    // every pixel: only what lies outside it is filled.
+    const QRect inner(QPoint(int(std::ceil(backdrop_.left())), int(std::ceil(backdrop_.top()))),
+                      QPoint(int(std::floor(backdrop_.right())) - 1,
+                             int(std::floor(backdrop_.bottom())) - 1));
+    const QRegion outside = QRegion(rect.toAlignedRect()) - QRegion(backdrop_.isEmpty() ? QRect() : inner);
+    for (const QRect& part : outside) p->fillRect(part, backgroundBrush());
 }
 
 void StageView::resizeEvent(QResizeEvent* e) {

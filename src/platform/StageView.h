@@ -15,6 +15,9 @@ public:
 
     // The part of the canvas shown, margins included, in design units.
     void setVisibleArea(const QRectF& designRect);
+    // The part of the canvas that the scene itself covers with opaque art, in design units:
+    // the view's own black fill is left out there.
+    void setBackdropArea(const QRectF& designRect) { backdrop_ = designRect; }
     QImage screenshot();
 
 signals:
@@ -23,6 +26,7 @@ signals:
     void backNotConsumed();
 
 protected:
+    void drawBackground(QPainter* p, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -34,6 +38,7 @@ protected:
 private:
     Stage& stage_;
     QRectF area_;
+    QRectF backdrop_;
     bool painted_ = false;
 };
 

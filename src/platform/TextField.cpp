@@ -11,12 +11,10 @@ namespace platform {
 
 TextField::TextField(Clip* parent, const QString& name, const TextStyle& style,
                      const QRectF& field)
-    : Clip(parent, name), style_(style), field_(field), doc_(std::make_unique<QTextDocument>()) {
+    : Clip(parent, name), style_(style), field_(field) {
     setFlag(ItemHasNoContents, false);
     // Laying out and drawing rich text costs far more than copying a cached picture of it.
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    doc_->setDocumentMargin(0);
-    doc_->setUndoRedoEnabled(false);
     relayout();
 }
 
@@ -51,8 +49,8 @@ void TextField::setScrollH(double px) {
     update();
 }
 
-double TextField::textWidth() const { return doc_->idealWidth(); }
-double TextField::textHeight() const { return doc_->size().height(); }
+double TextField::textWidth() const { return doc_ ? doc_->idealWidth() : 0; }
+double TextField::textHeight() const { return doc_ ? doc_->size().height() : 0; }
 
 QRectF TextField::hitArea() const {
     const QRectF explicitArea = Clip::hitArea();
@@ -60,6 +58,17 @@ QRectF TextField::hitArea() const {
 }
 
 void TextField::relayout() {
+    if (!doc_) {
+        // Many fields wait empty for their first text (the rows of a list, for one): their
+        // documents are made when there is something to lay out.
+        if (plain_.isEmpty()) {
+            update();
+            return;
+        }
+        doc_ = std::make_unique<QTextDocument>();
+        doc_->setDocumentMargin(0);
+        doc_->setUndoRedoEnabled(false);
+    }
     doc_->setDefaultFont(Fonts::font(style_.face, style_.size, style_.bold));
     doc_->setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(style_.color.name()));
     QTextOption opt(style_.align & Qt::AlignHorizontal_Mask);

@@ -9,6 +9,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Storage.h"
+#include "server/SocialMeteo.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -34,9 +35,21 @@ void fullRepaint(benchmark::State& state) {
         root->clockSetMeteo(i, root->weather.giornoSettLabel[(3 + i) % 7], codes[i],
                             QString::number(-3 + i), QString::number(7 + i));
     root->clockStartAnim();
-    clock.advance(3000); // past the fade-in and the reveal
+    // The social panel open, with a list of readings from other users.
+    QString rows;
+    const char* places[] = {"Milan, Italy", "Tokyo, Japan", "São Paulo, Brazil",
+                            "London, United Kingdom", "Москва, Россия", "Mumbai, India"};
+    for (int i = 0; i < 6; ++i)
+        rows += QStringLiteral("%1{\"conditions\":\"%2\",\"location\":\"%3\",\"temperature\":\"%4\","
+                               "\"humidity\":\"%5\",\"ts\":%6}")
+                    .arg(i ? "," : "").arg(113 + 3 * i).arg(places[i]).arg(3 * i - 4)
+                    .arg(40 + 9 * i).arg(1798000000 + 60 * i);
+    root->socialMeteo->setOpenMode(true);
+    root->socialMeteo->populateData(QStringLiteral("{\"righe\":[%1]}").arg(rows));
+    clock.advance(3000); // past the fade-in and the reveals
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
+    view.setBackdropArea(root->backdropArea());
     view.show(); // lays out the viewport at the screen's size
     QCoreApplication::processEvents();
     QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
