@@ -19,6 +19,7 @@ void Picture::setElement(const QString& element) {
     prepareGeometryChange();
     element_ = element;
     bounds_ = Art::shared().bounds(art_, element_);
+    drawn_ = QPixmap();
     update();
 }
 
@@ -32,7 +33,11 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const QTransform& t = p->worldTransform();
     // The cache is keyed by device scale, rounded so that float noise does not re-render.
     const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
-    const QPixmap pm = Art::shared().pixmap(art_, element_, scale);
+    if (drawn_.isNull() || scale != drawnScale_) {
+        drawn_ = Art::shared().pixmap(art_, element_, scale);
+        drawnScale_ = scale;
+    }
+    const QPixmap& pm = drawn_;
     if (pm.isNull()) return;
     if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6) {
         // Upright and unstretched: the cached picture is already at device scale, so put it

@@ -2,6 +2,8 @@
 
 #include "platform/Clip.h"
 
+#include <QPixmap>
+
 namespace platform {
 
 // A clip that shows an SVG picture (a whole file, or one element of it) at its own
@@ -23,6 +25,9 @@ private:
     QString art_;
     QString element_;
     QRectF bounds_;
+    // The picture last drawn and its device scale: the art cache is asked only when it changes.
+    QPixmap drawn_;
+    double drawnScale_ = 0;
 };
 
 // A picture with labelled frames: one SVG whose top-level groups are the frames, in order.
