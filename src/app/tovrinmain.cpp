@@ -69,7 +69,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     bgBannerEver->setY(2000);
     bgBannerEver->setVisible(false);
     myMenu = new Menu(this);
-    forecastDaily = new ForecastDaily(this);
+    forecastDaily = new ForecastDaily(this, services_.http, config.value("services", "owm"),
+                                      config.value("services", "timezone"));
     settingPage = new SettingPage(this);
     infoPage = new InfoPage(this);
     camera = new Camera(this);
@@ -113,6 +114,7 @@ void tovrinmain::buildCollaborators() {
     r.dateIndicator = [this] { bg->clock->dayTool->setLang(); };
     r.socialList = [this](const QDomElement& node) { socialMeteo->lista->setLang(node); };
     r.menu = [this](const QDomElement& node) { myMenu->setLang(node); };
+    r.forecastPage = [this](const QDomElement& node) { forecastDaily->setLang(node); };
 
     document = std::make_unique<ServiceDocument>(
         services_.storage, ServiceDocument::Hooks{
@@ -272,6 +274,7 @@ void tovrinmain::registerHandlers() {
              bg->clock->meteoTool->updateUnits();
              bg->clock->updateUnits();
              socialMeteo->lista->updateUnits();
+             forecastDaily->updateUnits();
              writePreferences();
          }},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
@@ -324,6 +327,9 @@ void tovrinmain::registerHandlers() {
              adMob->hideADmob(true);
          }},
         {"closeMenuEvent", [this](Event&) { adMob->showADmob(adMob->currPage); }},
+        // The photo overlay takes the first slot of the forecast page; until it exists the
+        // event ends here.
+        {"renderingDataCameraEvent", [](Event&) {}},
         {"controlChangeMeteoServiceEvent", [this](Event&) { weather.controlChangeMeteoServiceFnct(); }},
         {"getForecastDailyEvent",
          [this](Event&) {
@@ -554,4 +560,4 @@ void tovrinmain::armForecastDailyNow() {
          [this](Event&) { weather.getForecastDailyNowFnct(); });
 }
 
-void tovrinmain::forecastGetMeteo(const QString&) {}
+void tovrinmain::forecastGetMeteo(const QString& city) { forecastDaily->getMeteo(city); }

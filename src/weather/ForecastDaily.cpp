@@ -1,13 +1,417 @@
 #include "weather/ForecastDaily.h"
 
-ForecastDaily::ForecastDaily(platform::Clip* parent)
-    : platform::Page(parent, QStringLiteral("forecastDaily"), Axis::Y, Yout, Yin) {}
+#include "app/SwipeAI.h"
+#include "home/DaysDate.h"
+#include "home/Palette.h"
+#include "home/TextFit.h"
+#include "lang/LangText.h"
+#include "model/Model.h"
+#include "platform/Picture.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "weather/CloseElement.h"
+#include "weather/HourlyFC.h"
+#include "weather/WeatherPipeline.h"
 
-void ForecastDaily::setPos(double margin) { deltaH = margin; }
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QUrlQuery>
 
-void ForecastDaily::entra(int page) {
-    if (page != -1) currPage = page;
-    entra();
+#include <algorithm>
+#include <cmath>
+
+using platform::Event;
+using platform::TextField;
+
+namespace {
+
+// Design positions of the page's fixed parts, before the margin moves them up.
+constexpr double logoX = 100, logoY = 26;
+constexpr double btnX = 444, btnY = 26;
+constexpr double cityX = 240, cityY = 60, cityW = 440;
+constexpr double stripY = 102;
+constexpr double timeLblX = 50, timeLblW = 84;
+constexpr double condLblX = 222, condLblW = 190;
+constexpr double windLblX = 404, windLblW = 112;
+
+const QString weekdayKeys[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                               "Thursday", "Friday", "Saturday"};
+const QString monthKeys[] = {"January", "February", "March",     "April",   "May",      "June",
+                             "July",    "August",   "September", "October", "November", "December"};
+
+int weekdayOf(const QDate& d) {
+    return d.dayOfWeek() % 7;
+} // 0 = Sunday
+
+// A label of the language node, or its English text when the node lacks it.
+QString labelOr(const QDomElement& node, const QString& key, const QString& english) {
+    const QString t = LangText::text(node, key);
+    return t.isEmpty() ? english : t;
 }
 
-void ForecastDaily::leaving() { dispatch(QStringLiteral("controlChangeMeteoServiceEvent")); }
+double numberOr(const QString& text, double fallback) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : fallback;
+}
+
+} // namespace
+
+ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QString owmBase,
+                             QString timezoneBase)
+    : platform::Page(parent, QStringLiteral("forecastDaily"), Axis::Y, Yout, Yin), loaderXML(http),
+      loaderURUTLD(http), owmBase_(std::move(owmBase)), timezoneBase_(std::move(timezoneBase)),
+      timerDelay(stage().clock(), batchMs) {
+    // The page covers the home screen while it is down: it takes every touch on it.
+    setHitArea(QRectF(-400, -600, 1280, 2000));
+    auto* backdrop =
+        new platform::Picture(this, QStringLiteral("backdrop"), QStringLiteral("forecastPage"),
+                              QStringLiteral("backdrop"));
+    backdrop->setMouseEnabled(false);
+    auto* panel = new platform::Picture(this, QStringLiteral("panel"),
+                                        QStringLiteral("forecastPage"), QStringLiteral("panel"));
+    panel->setMouseEnabled(false);
+
+    days = new platform::Clip(this, QStringLiteral("days"));
+    days->setTouchTransparent();
+    for (int i = 0; i < numHeaders; ++i)
+        daysDateS[i] = new DaysDate(days, QStringLiteral("daysDate%1").arg(i));
+    for (int i = 0; i < numRows; ++i)
+        hourlyFcS[i] = new HourlyFC(days, QStringLiteral("hourlyFC%1").arg(i));
+    for (int i = 0; i < numEnds; ++i)
+        closeElementS[i] = new CloseElement(days, QStringLiteral("closeElement%1").arg(i));
+
+    bg_forecast_daily = new platform::Clip(this, QStringLiteral("bg_forecast_daily"));
+    bg_forecast_daily->setTouchTransparent();
+    auto* plaque = new platform::Picture(bg_forecast_daily, QStringLiteral("plaque"),
+                                         QStringLiteral("forecastPage"), QStringLiteral("strip"));
+    plaque->setTouchTransparent();
+    const platform::TextStyle label{.face = QStringLiteral("Damion"),
+                                    .size = 23,
+                                    .color = Palette::dialInk,
+                                    .align = Qt::AlignCenter};
+    timeLbl = new TextField(bg_forecast_daily, QStringLiteral("timeLbl"), label, {});
+    weatherCondLbl = new TextField(bg_forecast_daily, QStringLiteral("weatherCondLbl"), label, {});
+    windLbl = new TextField(bg_forecast_daily, QStringLiteral("windLbl"), label, {});
+    timeLbl->setX(timeLblX);
+    weatherCondLbl->setX(condLblX);
+    windLbl->setX(windLblX);
+
+    city = new TextField(
+        this, QStringLiteral("city"),
+        {.size = 22, .bold = true, .color = Palette::pageInk, .align = Qt::AlignCenter}, {});
+    city->setTouchTransparent();
+
+    updateBtn = new platform::FrameClip(this, QStringLiteral("updateBtn"),
+                                        QStringLiteral("forecastRefresh"));
+    updateBtn->setMouseChildren(false);
+    plemy_logo_icon =
+        new platform::Picture(this, QStringLiteral("plemy_logo_icon"),
+                              QStringLiteral("forecastPage"), QStringLiteral("logoIcon"));
+    plemy_logo_label =
+        new platform::Picture(this, QStringLiteral("plemy_logo_label"),
+                              QStringLiteral("forecastPage"), QStringLiteral("logoLabel"));
+    setPos(0);
+
+    swipe = new SwipeAI(this, {this}, QStringLiteral("closePageEvt"), QStringLiteral("prevPageEvt"),
+                        QString(), QStringLiteral("nextPageEvt"));
+    on(QStringLiteral("closePageEvt"), this, &ForecastDaily::closePageFnct);
+    on(QStringLiteral("prevPageEvt"), this, &ForecastDaily::prevPageFnct);
+    on(QStringLiteral("nextPageEvt"), this, &ForecastDaily::nextPageFnct);
+    updateBtn->on(QStringLiteral("click"), this, &ForecastDaily::getMeteoBtn);
+    plemy_logo_icon->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
+    plemy_logo_label->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
+
+    loaderXML.onReply = [this](const QByteArray& body) { onComplete(body); };
+    // A failed forecast leaves the page as it is; a refresh that was tapped goes on turning.
+    loaderXML.onFailure = [] {};
+    loaderURUTLD.onReply = [this](const QByteArray& body) { onCompleteURUTLD(body); };
+    // Without the time zone the days cannot be cut right: nothing is placed.
+    loaderURUTLD.onFailure = [] {};
+    timerDelay.onTimeout = [this] { forAsync(); };
+}
+
+ForecastDaily::~ForecastDaily() = default;
+
+void ForecastDaily::setPos(double margin) {
+    deltaH = margin;
+    plemy_logo_icon->Clip::setPos(logoX, logoY - margin);
+    plemy_logo_label->Clip::setPos(logoX, logoY - margin);
+    updateBtn->Clip::setPos(btnX, btnY - margin);
+    city->Clip::setPos(cityX, cityY - margin);
+    bg_forecast_daily->Clip::setPos(0, stripY - margin);
+    days->Clip::setPos(days->x(), -margin);
+    if (Clip* panel = child(QStringLiteral("panel")))
+        panel->Clip::setPos(0, -margin);
+}
+
+// Loading.
+
+QUrl ForecastDaily::forecastUrl(const QString& c) const {
+    const QStringList& keys = Model::instance().owmKeys;
+    QString key;
+    if (!keys.isEmpty()) {
+        const int i = int(QRandomGenerator::global()->generateDouble() * keys.size());
+        key = keys[std::min(i, int(keys.size()) - 1)];
+    }
+    // The city and the key are one query value each: "&", "#", "+" and "=" inside them must
+    // not split the query.
+    return QUrl(owmBase_ + QStringLiteral("/data/2.5/forecast?q=") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(c)) +
+                    QStringLiteral("&mode=xml&units=metric&APPID=") +
+                    QString::fromLatin1(QUrl::toPercentEncoding(key)),
+                QUrl::StrictMode);
+}
+
+void ForecastDaily::hideAll() {
+    for (HourlyFC* r : hourlyFcS)
+        r->hideThis();
+    for (DaysDate* d : daysDateS)
+        d->hideThis();
+    for (CloseElement* e : closeElementS)
+        e->hideThis();
+}
+
+void ForecastDaily::getMeteo(const QString& c) {
+    hideAll();
+    locationLocal = c;
+    currPage = 0;
+    days->stopTween(Prop::X);
+    days->setX(0);
+    // A new load abandons the placement and the time-zone question of the previous one.
+    timerDelay.stop();
+    loaderURUTLD.cancel();
+    slots_.clear();
+    loaderXML.get(forecastUrl(c));
+}
+
+QString ForecastDaily::trimCountry(const QString& name) {
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    return comma < 0 ? name : name.left(comma);
+}
+
+void ForecastDaily::onComplete(const QByteArray& body) {
+    updateBtn->stop();
+    updateBtn->gotoAndStop(1);
+    QDomDocument doc;
+    if (!doc.setContent(body))
+        return;
+    const QDomElement root = doc.documentElement();
+    const QDomElement location = root.firstChildElement(QStringLiteral("location"));
+    const QDomElement name = location.firstChildElement(QStringLiteral("name"));
+    if (name.isNull())
+        return;
+    const QString country = location.firstChildElement(QStringLiteral("country")).text().trimmed();
+    // The service's words are shown as text, never read as markup.
+    city->setHtmlText(QStringLiteral("<b>") + trimCountry(name.text()).trimmed().toHtmlEscaped() +
+                      QStringLiteral("</b><font size='18'>, ") +
+                      Model::instance().getCountryCode(country).toHtmlEscaped() +
+                      QStringLiteral("</font>"));
+    TextFit::fit(city, cityW, 30);
+
+    externalXML = doc;
+    slots_.clear();
+    const QDomElement forecast = root.firstChildElement(QStringLiteral("forecast"));
+    for (QDomElement t = forecast.firstChildElement(QStringLiteral("time")); !t.isNull();
+         t = t.nextSiblingElement(QStringLiteral("time")))
+        slots_.append(t);
+    const QDomElement where = location.firstChildElement(QStringLiteral("location"));
+    getUtcToLocalDelta(where.attribute(QStringLiteral("latitude")),
+                       where.attribute(QStringLiteral("longitude")));
+}
+
+void ForecastDaily::getUtcToLocalDelta(const QString& lat, const QString& lon) {
+    QUrl url(timezoneBase_ + QStringLiteral("/maps/api/timezone/xml"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("location"), lat + QStringLiteral(",") + lon);
+    q.addQueryItem(QStringLiteral("timestamp"),
+                   QString::number(std::llround(stage().clock().epochMs() / 1000.0)));
+    q.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
+    url.setQuery(q);
+    loaderURUTLD.get(url);
+}
+
+int ForecastDaily::displayShift(double offsetHours) {
+    return int(std::floor(offsetHours / 3.0)) * 3;
+}
+
+void ForecastDaily::onCompleteURUTLD(const QByteArray& body) {
+    QDomDocument doc;
+    doc.setContent(body);
+    const QDomElement root = doc.documentElement();
+    double offset = 0;
+    if (root.firstChildElement(QStringLiteral("status")).text().trimmed().toLower() ==
+        QLatin1String("ok"))
+        offset = (WeatherPipeline::leadingInteger(root.firstChildElement("raw_offset").text()) +
+                  WeatherPipeline::leadingInteger(root.firstChildElement("dst_offset").text())) /
+                 3600.0;
+    renderingData(displayShift(offset), offset);
+}
+
+QDateTime ForecastDaily::getDateByString(const QString& stamp) {
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))"));
+    const auto m = form.match(stamp.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime hms(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    // A plain calendar date and time: no zone and no daylight-saving rule takes part.
+    return QDateTime(date, hms, Qt::UTC);
+}
+
+void ForecastDaily::renderingData(int shift, double offset) {
+    timerDelay.stop();
+    shift_ = shift;
+    next_ = 0;
+    column_ = row_ = header_ = end_ = 0;
+    lastDay_ = -1;
+    if (slots_.isEmpty())
+        return;
+    const QDateTime first = getDateByString(slots_.front().attribute(QStringLiteral("from")));
+    if (first.isValid()) {
+        const int d = weekdayOf(first.addSecs(std::llround(offset * 3600)).date());
+        // The part-day before the strip's first day lies left of page 0, out of reach.
+        if (Model::instance().dayFirstForecast == (d + 1) % 7)
+            column_ = -1;
+    }
+    forAsync();
+}
+
+void ForecastDaily::forAsync() {
+    const int end = std::min<int>(numRows, int(slots_.size()));
+    for (int k = 0; k < batchSize && next_ < end; ++k, ++next_)
+        placeSlot(next_);
+    if (next_ < end)
+        timerDelay.start();
+}
+
+void ForecastDaily::placeSlot(int i) {
+    const QDomElement t = slots_[i];
+    const QDateTime from = getDateByString(t.attribute(QStringLiteral("from")));
+    const QDateTime to = getDateByString(t.attribute(QStringLiteral("to")));
+    // A slot without readable times cannot be given a day: it stays hidden.
+    if (!from.isValid() || !to.isValid())
+        return;
+    const QDateTime f = from.addSecs(qint64(shift_) * 3600);
+    const QDateTime e = to.addSecs(qint64(shift_) * 3600);
+    const QDomElement symbol = t.firstChildElement(QStringLiteral("symbol"));
+    const QString code = symbol.attribute(QStringLiteral("number")).trimmed();
+    const QString name = symbol.attribute(QStringLiteral("name"));
+    const double temperature = numberOr(
+        t.firstChildElement(QStringLiteral("temperature")).attribute(QStringLiteral("value")), NAN);
+    const QString humidity = t.firstChildElement(QStringLiteral("humidity"))
+                                 .attribute(QStringLiteral("value"))
+                                 .trimmed();
+    const double direction = numberOr(
+        t.firstChildElement(QStringLiteral("windDirection")).attribute(QStringLiteral("deg")), 0);
+    const double speed = numberOr(
+        t.firstChildElement(QStringLiteral("windSpeed")).attribute(QStringLiteral("mps")), NAN);
+
+    if (i == 0) {
+        my_td_cond = code;
+        my_temp_c = std::isfinite(temperature)
+                        ? HourlyFC::shortest(HourlyFC::roundHalfUp(temperature))
+                        : QString();
+        my_humidity = humidity;
+        my_condition_label = name;
+        dispatch(QStringLiteral("renderingDataCameraEvent"));
+    }
+    if (lastDay_ != -1 && f.date().day() != lastDay_) {
+        if (end_ < numEnds)
+            closeElementS[end_]->setPos(column_, row_);
+        ++end_;
+        row_ = 0;
+        ++column_;
+    }
+    if (row_ == 0) {
+        if (header_ < numHeaders)
+            daysDateS[header_]->setDataDD(
+                weekdayKeys[weekdayOf(f.date())],
+                QStringLiteral("<font size='27'>%1</font> <font size='16'>").arg(f.date().day()),
+                monthKeys[f.date().month() - 1],
+                QStringLiteral("</font> %1").arg(f.date().year(), 4, 10, QLatin1Char('0')),
+                column_);
+        ++header_;
+    }
+    const QDomElement node = LangText::currentNode();
+    HourlyFC* row = hourlyFcS[i];
+    row->setDataFC(f, e, code, name, LangText::getLabelTranslate(node, name), direction, speed,
+                   temperature, humidity, column_, row_);
+    row->setLang(node);
+    ++row_;
+    lastDay_ = f.date().day();
+}
+
+// Screen.
+
+void ForecastDaily::entra(int page) {
+    if (page != -1) {
+        currPage = std::clamp(page, 0, lastPage);
+        days->stopTween(Prop::X);
+        days->setX(-widthPage * currPage);
+    }
+    platform::Page::entra();
+}
+
+void ForecastDaily::tweenPage() {
+    days->tween(Prop::X, -widthPage * currPage, 0.5, platform::Ease::Strong);
+}
+
+void ForecastDaily::nextPageFnct(Event&) {
+    if (currPage >= lastPage)
+        return;
+    ++currPage;
+    tweenPage();
+}
+
+void ForecastDaily::prevPageFnct(Event&) {
+    if (currPage <= 0)
+        return;
+    --currPage;
+    tweenPage();
+}
+
+void ForecastDaily::closePageFnct(Event&) {
+    esci();
+}
+
+void ForecastDaily::logoTap(Event&) {
+    esci();
+}
+
+void ForecastDaily::getMeteoBtn(Event&) {
+    updateBtn->gotoAndPlay(2);
+    // Before any load the page has no city of its own: the home screen's is the one meant.
+    getMeteo(locationLocal.isEmpty() ? Model::instance().miaLocalita : locationLocal);
+}
+
+void ForecastDaily::leaving() {
+    dispatch(QStringLiteral("controlChangeMeteoServiceEvent"));
+}
+
+// Language and units.
+
+void ForecastDaily::setLang(const QDomElement& node) {
+    const QString lang = Model::instance().currLang;
+    if (lang == localLang)
+        return;
+    timeLbl->setText(labelOr(node, QStringLiteral("time"), QStringLiteral("time")));
+    weatherCondLbl->setText(
+        labelOr(node, QStringLiteral("weatherCondition"), QStringLiteral("weather condition")));
+    windLbl->setText(labelOr(node, QStringLiteral("wind"), QStringLiteral("wind")));
+    TextFit::fit(timeLbl, timeLblW, 32);
+    TextFit::fit(weatherCondLbl, condLblW, 32);
+    TextFit::fit(windLbl, windLblW, 32);
+    for (HourlyFC* r : hourlyFcS)
+        r->setLang(node);
+    for (DaysDate* d : daysDateS)
+        d->setLang();
+    localLang = lang;
+}
+
+void ForecastDaily::updateUnits() {
+    for (HourlyFC* r : hourlyFcS)
+        r->updateUnits();
+}

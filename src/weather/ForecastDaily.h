@@ -1,21 +1,112 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/Page.h"
 
-// The daily forecast page: lives above the screen and slides down over the home screen.
+#include <QDateTime>
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <array>
+
+class CloseElement;
+class DaysDate;
+class HourlyFC;
+class SwipeAI;
+namespace platform {
+class FrameClip;
+class Picture;
+class TextField;
+} // namespace platform
+
+// The daily forecast page: lives above the screen and slides down over the home screen. It
+// shows Open Weather Map's three-hourly forecast of a city, one calendar day of the city's
+// time per horizontal page, and loads in the background whether it is open or not.
 class ForecastDaily : public platform::Page {
     Q_OBJECT
 public:
-    explicit ForecastDaily(platform::Clip* parent);
-    void setPos(double deltaH);
-    double deltaH = 0;
-    int currPage = 0;
-    static constexpr double Yout = -1000, Yin = 0;
+    // The base address of the forecast service and of the time-zone service.
+    ForecastDaily(platform::Clip* parent, platform::Http& http, QString owmBase,
+                  QString timezoneBase);
+    ~ForecastDaily() override;
 
+    static constexpr double time = 0.55;
+    static constexpr double Yout = -1000, Yin = 0;
+    static constexpr double widthPage = 560;
+    static constexpr int numRows = 48, numHeaders = 6, numEnds = 6;
+    static constexpr int batchSize = 8, batchMs = 50;
+    static constexpr int lastPage = 4;
+
+    platform::Clip* days;
+    platform::TextField* city;
+    platform::Clip* bg_forecast_daily;
+    platform::TextField* timeLbl;
+    platform::TextField* weatherCondLbl;
+    platform::TextField* windLbl;
+    platform::FrameClip* updateBtn;
+    platform::Picture* plemy_logo_label;
+    platform::Picture* plemy_logo_icon;
+    SwipeAI* swipe;
+
+    std::array<HourlyFC*, numRows> hourlyFcS{};
+    std::array<DaysDate*, numHeaders> daysDateS{};
+    std::array<CloseElement*, numEnds> closeElementS{};
+
+    QString my_td_cond, my_temp_c, my_humidity, my_condition_label;
+    int currPage = 0;
+    QString locationLocal;
+    QString localLang;
+    double deltaH = 0;
+
+    void getMeteo(const QString& c);
     // Opens at a day's page; -1 keeps the page shown last.
     void entra(int page);
-    using platform::Page::entra;
+    void entra() override { entra(-1); }
+    void setPos(double margin);
+    void setLang(const QDomElement& node);
+    void updateUnits();
+
+    // The request of the forecast of a city, with a key drawn anew.
+    QUrl forecastUrl(const QString& c) const;
+    // Plain calendar reading of "YYYY-MM-DDTHH:MM:SS"; invalid when the text is not one.
+    static QDateTime getDateByString(const QString& stamp);
+    // The display shift for a true offset in hours: a multiple of three, never above it.
+    static int displayShift(double offsetHours);
+    // "Milan, Lombardy" gives "Milan".
+    static QString trimCountry(const QString& name);
+
+    // The reply being placed, and how far placement has come.
+    bool placing() const { return timerDelay.running(); }
+
+private:
+    void hideAll();
+    void onComplete(const QByteArray& body);
+    void getUtcToLocalDelta(const QString& lat, const QString& lon);
+    void onCompleteURUTLD(const QByteArray& body);
+    void renderingData(int shift, double offset);
+    void forAsync();
+    void placeSlot(int i);
+    void nextPageFnct(platform::Event&);
+    void prevPageFnct(platform::Event&);
+    void closePageFnct(platform::Event&);
+    void tweenPage();
+    void getMeteoBtn(platform::Event&);
+    void logoTap(platform::Event&);
 
 protected:
     void leaving() override;
+
+private:
+    platform::HttpRequest loaderXML;
+    platform::HttpRequest loaderURUTLD;
+    QString owmBase_, timezoneBase_;
+    QDomDocument externalXML;
+    QList<QDomElement> slots_;
+    platform::Timer timerDelay;
+    // Placement state of the load in progress.
+    int shift_ = 0;
+    int next_ = 0;
+    int column_ = 0, row_ = 0, header_ = 0, end_ = 0;
+    int lastDay_ = -1;
 };
