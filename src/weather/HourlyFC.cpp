@@ -103,12 +103,17 @@ QString HourlyFC::shortest(double v) {
 }
 
 QString HourlyFC::temperatureText(double celsius, bool metric) {
+    // A slot whose reply had no number here.
+    if (!std::isfinite(celsius))
+        return QStringLiteral("--");
     if (metric)
         return shortest(roundHalfUp(celsius)) + QStringLiteral("°");
     return shortest(roundHalfUp(celsius * 1.8 + 32)) + QStringLiteral("°F");
 }
 
 QString HourlyFC::windNumber(double mps, bool metric) {
+    if (!std::isfinite(mps))
+        return QStringLiteral("--");
     return shortest(roundHalfUp(metric ? mps : mps / 0.44704, 1));
 }
 
