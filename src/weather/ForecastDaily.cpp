@@ -31,9 +31,9 @@ constexpr double logoX = 100, logoY = 26;
 constexpr double btnX = 444, btnY = 26;
 constexpr double cityX = 240, cityY = 60, cityW = 440;
 constexpr double stripY = 102;
-constexpr double timeLblX = 50, timeLblW = 84;
-constexpr double condLblX = 222, condLblW = 190;
-constexpr double windLblX = 404, windLblW = 112;
+constexpr double timeLblX = 52, timeLblW = 70;
+constexpr double condLblX = 221, condLblW = 224;
+constexpr double windLblX = 406, windLblW = 100;
 
 const QString weekdayKeys[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                "Thursday", "Friday", "Saturday"};

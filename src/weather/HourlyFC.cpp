@@ -18,7 +18,7 @@ namespace {
 // Columns of a row, in the row's own units; a row is 66 high.
 constexpr double timeX = 50, timeW = 64, fromY = 21, toY = 47;
 constexpr double iconX = 118, iconY = 33, iconScale = 0.5;
-constexpr double textLeft = 154, condY = 21, condW = 172, valueY = 47;
+constexpr double textLeft = 154, condY = 21, condW = 164, valueY = 47;
 constexpr double arrowX = 346, arrowY = 33;
 constexpr double speedX = 414, speedY = 33, speedW = 96;
 
