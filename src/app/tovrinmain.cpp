@@ -277,6 +277,8 @@ void tovrinmain::registerHandlers() {
              forecastDaily->updateUnits();
              writePreferences();
          }},
+        // The city chooser stops its GPS reading; there is no reader to stop until it exists.
+        {"closeGpsConnectEvent", [](Event&) {}},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
         {"okPopUp", [this](Event&) { weather.okPopUpFnct(); }},
         {"changeCityMenuBtnEvent", [this](Event& e) { openPopUp(&e); }},
@@ -300,7 +302,16 @@ void tovrinmain::registerHandlers() {
              php_comm->getTheData();
              esciMenu();
          }},
-        {"rewriteSMMEvent", [this](Event&) { writePreferences(); }},
+        {"rewriteSMMEvent",
+         [this, &m](Event&) {
+             writePreferences();
+             // "show" and "hide" take effect at once; "last" waits for the next start.
+             const QString& mode = m.socialMeteoStartMode;
+             if (mode == u"show" || mode == u"hide") {
+                 socialMeteo->setOpenMode(mode == u"show");
+                 btnSocMedShow->setOpenMode(mode == u"hide");
+             }
+         }},
         {"cameraAccessEvent", [this](Event& e) { cameraAccessFnct(&e); }},
         {"consoleEvent",
          [this](Event& e) {
@@ -313,6 +324,9 @@ void tovrinmain::registerHandlers() {
              adMob->showADmob(page ? page->page_ad : e.target->property("page_ad").toString());
          }},
         {"hideAdMobEvent", [this](Event&) { adMob->hideADmob(false); }},
+        // The tutorial starts again at its first step once it is built; the settings page
+        // already leaves on this event.
+        {"reloadTutorialEvent", [](Event&) {}},
         {"getBannerEvent", [this](Event&) { cameraActive = true; }},
         {"changeServiceBtnEvent", [this](Event&) { weather.changeServiceBtnFnct(); }},
         {"writePreferenceEvent", [this](Event&) { writePreferences(); }},
@@ -327,9 +341,6 @@ void tovrinmain::registerHandlers() {
              adMob->hideADmob(true);
          }},
         {"closeMenuEvent", [this](Event&) { adMob->showADmob(adMob->currPage); }},
-        // The photo overlay takes the first slot of the forecast page; until it exists the
-        // event ends here.
-        {"renderingDataCameraEvent", [](Event&) {}},
         {"controlChangeMeteoServiceEvent", [this](Event&) { weather.controlChangeMeteoServiceFnct(); }},
         {"getForecastDailyEvent",
          [this](Event&) {
@@ -340,6 +351,9 @@ void tovrinmain::registerHandlers() {
         {"clickRadioLangBtnEvent",
          [this](Event& e) { langPacks->clickRadioLangBtnFnct(e.target->property("val").toString()); }},
         {"updateLanguageEvent", [this](Event&) { langPacks->updateLanguageFnct(); }},
+        // The photo overlay takes the first slot of the forecast page; until it exists the
+        // event ends here.
+        {"renderingDataCameraEvent", [](Event&) {}},
     };
     for (const auto& [name, fn] : table) on(QString::fromLatin1(name), {this, name}, fn);
 }

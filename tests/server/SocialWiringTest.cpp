@@ -126,3 +126,23 @@ TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     // The cut-out around the menu's handle follows it up above the banner.
     EXPECT_EQ(f.panel()->notch->toStage({}).y() - f.app->myMenu->btnMenu->toStage({}).y(), 34);
 }
+
+TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
+    SocialApp f;
+    Model& m = Model::instance();
+    struct Case {
+        const char* mode;
+        bool panelClosed, buttonOpen;
+    };
+    // From a closed panel: "show" opens it, "last" leaves it, "hide" shuts it again.
+    for (const Case& c : {Case{"show", false, false}, Case{"last", false, false}, Case{"hide", true, true}}) {
+        m.socialMeteoStartMode = c.mode;
+        f.app->dispatch("rewriteSMMEvent");
+        f.clock.advance(50);
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(f.panel()->closed, c.panelClosed);
+        EXPECT_EQ(f.panel()->y(), c.panelClosed ? 860 : 500);
+        EXPECT_EQ(f.app->btnSocMedShow->isOpen, c.buttonOpen);
+        EXPECT_TRUE(f.stored().contains(QStringLiteral("<socialMeteoStartMode>%1</socialMeteoStartMode>").arg(c.mode)));
+    }
+}
