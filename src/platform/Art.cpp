@@ -62,10 +62,12 @@ QStringList Art::frames(const QString& name) { return file(name)->frames; }
 namespace {
 
 bool isOpaque(const QImage& img) {
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
+        QRgb all = 0xff000000;
+        for (int x = 0; x < w; ++x) all &= line[x];
+        if (qAlpha(all) != 255) return false;
     }
     return true;
 }
