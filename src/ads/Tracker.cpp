@@ -7,11 +7,12 @@ Tracker::Tracker(platform::Http& http, QString trackerBase, QString siteId)
 
 QUrl Tracker::pageViewUrl(const QString& path) const {
     if (base_.isEmpty()) return {};
-    // Each value is encoded whole, so a city with "&" or "+" stays one value.
+    // Each value is encoded whole, so a city with "&" or "+" stays one value. All four go in
+    // one pass: a second arg() would take the "%2F" of an encoded value for its own marker.
     auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
     const QString query = QStringLiteral("idsite=%1&rec=1&apiv=1&action_name=%2&url=%3&rand=%4")
-                              .arg(enc(siteId_), enc(path), enc("app://brevant" + path))
-                              .arg(QRandomGenerator::global()->generate());
+                              .arg(enc(siteId_), enc(path), enc("app://brevant" + path),
+                                   QString::number(QRandomGenerator::global()->generate()));
     return QUrl(base_ + QStringLiteral("/matomo.php?") + query, QUrl::StrictMode);
 }
 

@@ -2,19 +2,15 @@
 
 #include "ads/AdMobExample.h"
 #include "ads/Tracker.h"
-#include "app/SwipeAI.h"
 #include "home/Clock.h"
 #include "home/DayMC.h"
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
-#include "lang/LangPacks.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/Model.h"
-#include "model/Preferences.h"
-#include "model/ServiceDocument.h"
 #include "pages/InfoPage.h"
 #include "pages/Menu.h"
 #include "pages/SettingPage.h"
@@ -25,6 +21,7 @@
 #include "platform/Panel.h"
 #include "platform/Picture.h"
 #include "platform/Storage.h"
+#include "platform/SwipeAI.h"
 #include "platform/TextField.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
@@ -32,10 +29,9 @@
 #include "server/Php_doc.h"
 #include "server/SocialMeteo.h"
 #include "weather/ForecastDaily.h"
+#include "weather/WeatherPipeline.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cmath>
 #include <numbers>
@@ -48,9 +44,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
       fullScreenWidth(std::min(screen.width(), screen.height())),
       fullScreenHeight(std::max(screen.width(), screen.height())),
       widthFactor(fullScreenWidth / appOriginalWidth),
-      heightFactor(fullScreenHeight / appOriginalHeight),
-      weather(stage.clock(), services.http, services.config, *this),
-      toTimer(stage.clock(), 2000, true), services_(services) {
+      heightFactor(fullScreenHeight / appOriginalHeight), toTimer(stage.clock(), 2000, true),
+      services_(services) {
     const platform::Config& config = services_.config;
     debug = config.flag("app", "debug", false);
 
@@ -88,8 +83,6 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     Model::instance().bvtLP = maker + QStringLiteral("/tovrinLab/bvt_4_lp.php");
     php_comm = new Php_comm(this, services_.http, maker);
     php_doc = new Php_doc(this, services_.http, maker, config.value("maker", "documentSuffix"));
-    tracker = std::make_unique<Tracker>(services_.http, config.value("services", "tracker"),
-                                        config.value("keys", "trackerSiteId"));
     toTimer.onTimeout = [this] { closePopUpMessageTO(); };
     buildCollaborators();
 
@@ -99,47 +92,22 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
 tovrinmain::~tovrinmain() = default;
 
 void tovrinmain::buildCollaborators() {
-    langPacks = std::make_unique<LangPacks>(
-        services_.storage,
-        LangPacks::Hooks{
-            .writePreferences = [this] { writePreferences(); },
-            .getNewLanguagePack = [this] { php_comm->getNewLanguagePack(); },
-            .tracciaPagina = [this](const QString& path) { tracker->tracciaPagina(path); },
-            .attachPopulateData = [this] { armParseData(); },
-            .getTheData = [this] { php_comm->getTheData(); },
-        });
-    LangReceivers& r = langPacks->receivers;
-    r.dayOfWeek = [this](const QDomElement& node) { bg->clock->settTool->setLang(node); };
-    r.clockFace = [this] { bg->clock->setLang(); };
-    r.dateIndicator = [this] { bg->clock->dayTool->setLang(); };
-    r.socialList = [this](const QDomElement& node) { socialMeteo->lista->setLang(node); };
-    r.menu = [this](const QDomElement& node) { myMenu->setLang(node); };
-    r.forecastPage = [this](const QDomElement& node) { forecastDaily->setLang(node); };
-
-    document = std::make_unique<ServiceDocument>(
-        services_.storage, ServiceDocument::Hooks{
-                               .initPreferences = [this] { preferences->initPreferences(); },
-                               .armParseData = [this] { armParseData(); },
-                               .getTheData = [this] { php_doc->getTheData(); },
-                           });
-
-    Preferences::Hooks p;
-    p.showCity = [this](const QString& city) { showCityInSettings(city); };
-    p.selectMeteoService = [this](const QString& code) {
-        showServiceInSettings({}, code);
-    };
-    p.setMenuBtnVisible = [this](bool visible) { myMenu->btnMenu->setVisible(visible); };
-    p.adapterFor = [this](const QString& code) { return weather.adapterFor(code); };
-    p.useAdapter = [this](ServiceMeteo& adapter) {
-        Model::instance().currServiceMeteo = &adapter;
-        weather.currServiceMeteo = weather.prevServiceMeteo = &adapter;
-    };
-    p.updateAdEverElem = [this] { updateAdEverElem(); };
-    p.setSocialPanelOpen = [this](bool open) { socialMeteo->setOpenMode(open); };
-    p.setSocialButtonOpen = [this](bool open) { btnSocMedShow->setOpenMode(open); };
-    p.setChooserCity = [this](const QString& city) { popUpMeteo->miaLocalita = city; };
-    p.leggoXML = [this](const QString&) { weather.leggoXML(); };
-    preferences = std::make_unique<Preferences>(services_.storage, stage().clock(), std::move(p));
+    const platform::Config& config = services_.config;
+    platform::Storage& storage = services_.storage;
+    tracker_ = std::make_unique<Tracker>(services_.http, config.value("services", "tracker"),
+                                         config.value("keys", "trackerSiteId"));
+    preferences_ = std::make_unique<Preferences>(storage, stage().clock(), *this);
+    document_ = std::make_unique<ServiceDocument>(storage, *preferences_, *this);
+    langPacks_ = std::make_unique<LangPacks>(storage, *preferences_, *php_comm, *tracker_, *this);
+    weather_ = std::make_unique<WeatherPipeline>(
+        stage().clock(), services_.http, config,
+        WeatherPipeline::Peers{.clockFace = *bg->clock,
+                               .popUpMeteo = *popUpMeteo,
+                               .forecastDaily = *forecastDaily,
+                               .preferences = *preferences_,
+                               .php_comm = *php_comm,
+                               .langPacks = *langPacks_,
+                               .tracker = *tracker_});
 }
 
 void tovrinmain::init() {
@@ -150,7 +118,7 @@ void tovrinmain::init() {
     fitScreen();
     adMob->postInit(scaleFactor, deltaH);
     // 3. The weather services.
-    weather.initServicesMeteo();
+    weather_->initServicesMeteo();
     // 4. Elements that belong to the screen's edges.
     layoutEdges();
     // 5. The language pack that ships with the app.
@@ -162,7 +130,7 @@ void tovrinmain::init() {
     tutorial->setVisible(false);
     // 7. The named events the controller handles, then the language.
     registerHandlers();
-    langPacks->readLocalLangPack();
+    langPacks_->readLocalLangPack();
     // 8. Gestures, taps and keys (the view renders at high quality).
     wireInput();
     // 9. The time, and the tick that keeps it.
@@ -171,7 +139,7 @@ void tovrinmain::init() {
     // 10-12. The service document, then the preferences, then the weather of the saved city;
     // the first server reply after that is handled in full.
     armParseData();
-    document->initDocument();
+    document_->initDocument();
 }
 
 QRectF tovrinmain::backdropArea() const { return backdrop->sceneBoundingRect(); }
@@ -238,21 +206,23 @@ void tovrinmain::registerHandlers() {
         tutorial->setVisible(true);
     });
     Model& m = Model::instance();
+    // Events that carry data are read from their dispatcher's fields (dispatcherAs). The GPS
+    // reader's "gpsMessage" (its myMessage, after "coordinatesEvent") and a language button's
+    // "clickRadioLangBtnEvent" (its val, before "updateLanguageEvent") take their places here
+    // with the classes that raise them.
     const std::pair<const char*, Handler> table[] = {
         {"exitApplicationEvent", [this](Event& e) { exitApplication(&e); }},
         {"infoEvent", [this](Event& e) { infoFunc(&e); }},
         {"settEvent", [this](Event& e) { settFunc(&e); }},
-        {"tracciaShare", [this, &m](Event&) { tracker->tracciaPagina("/Bvt/ShareToSN/" + m.miaLocalita); }},
-        {"tracciaGetQMK", [this](Event&) { tracker->tracciaPagina("/Bvt/QMKonPlayStore"); }},
-        {"tracciaSelectPhoto", [this](Event&) { tracker->tracciaPagina("/Bvt/SelectPhotoFromLocal"); }},
-        {"tracciaShotPhoto", [this](Event&) { tracker->tracciaPagina("/Bvt/ShotPhotoFromCamera"); }},
+        {"tracciaShare",
+         [this, &m](Event&) { tracker_->tracciaPagina("/Bvt/ShareToSN/" + m.miaLocalita); }},
+        {"tracciaGetQMK", [this](Event&) { tracker_->tracciaPagina("/Bvt/QMKonPlayStore"); }},
+        {"tracciaSelectPhoto",
+         [this](Event&) { tracker_->tracciaPagina("/Bvt/SelectPhotoFromLocal"); }},
+        {"tracciaShotPhoto",
+         [this](Event&) { tracker_->tracciaPagina("/Bvt/ShotPhotoFromCamera"); }},
         {"coordinatesEvent",
          [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
-        {"gpsMessage",
-         [this](Event& e) {
-             popUpMessage->apriPopUp();
-             popUpMessage->writeMessage(e.target->property("myMessage").toString().toHtmlEscaped());
-         }},
         {"getLocality",
          [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
         {"getMeteoForecast",
@@ -265,8 +235,8 @@ void tovrinmain::registerHandlers() {
         {"writePreferencesAndGoEvent",
          [this](Event&) {
              bg->clock->meteoTool->resetMeteo();
-             clockReset();
-             writePreferences();
+             bg->clock->reset();
+             preferences_->writePreferencesAndGo();
              popUpMessage->chiudiPopUp();
          }},
         {"updateUnitsInterfaceEvent",
@@ -275,26 +245,30 @@ void tovrinmain::registerHandlers() {
              bg->clock->updateUnits();
              socialMeteo->lista->updateUnits();
              forecastDaily->updateUnits();
-             writePreferences();
+             preferences_->writePreferences();
          }},
         // The city chooser stops its GPS reading; there is no reader to stop until it exists.
         {"closeGpsConnectEvent", [](Event&) {}},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
-        {"okPopUp", [this](Event&) { weather.okPopUpFnct(); }},
+        {"okPopUp", [this](Event&) { weather_->okPopUpFnct(); }},
         {"changeCityMenuBtnEvent", [this](Event& e) { openPopUp(&e); }},
         {"closeSocialMeteoEvent",
          [this, &m](Event&) {
              btnSocMedShow->showMe();
              m.socialMeteoLast = QStringLiteral("false");
-             writePreferences();
+             preferences_->writePreferences();
          }},
         {"openSocialMeteoEvent",
          [this, &m](Event&) {
              socialMeteo->openSocialMeteoFnct();
              m.socialMeteoLast = QStringLiteral("true");
-             writePreferences();
+             preferences_->writePreferences();
          }},
-        {"parseDocumentEvent", [this](Event&) { document->populateDocument(php_doc->myJsonString); }},
+        {"parseDocumentEvent",
+         [this](Event& e) {
+             if (auto* doc = platform::dispatcherAs<Php_doc>(e))
+                 document_->populateDocument(doc->myJsonString);
+         }},
         {"refreshDataDBEvent",
          [this, &m](Event&) {
              m.vibra(20);
@@ -304,7 +278,7 @@ void tovrinmain::registerHandlers() {
          }},
         {"rewriteSMMEvent",
          [this, &m](Event&) {
-             writePreferences();
+             preferences_->writePreferences();
              // "show" and "hide" take effect at once; "last" waits for the next start.
              const QString& mode = m.socialMeteoStartMode;
              if (mode == u"show" || mode == u"hide") {
@@ -315,24 +289,24 @@ void tovrinmain::registerHandlers() {
         {"cameraAccessEvent", [this](Event& e) { cameraAccessFnct(&e); }},
         {"consoleEvent",
          [this](Event& e) {
-             const QString text = e.target->property("console").toString();
-             if (!text.isEmpty()) console1->setHtmlText(console1->htmlText() + text.toHtmlEscaped() + "<br />");
+             const Camera* page = platform::dispatcherAs<Camera>(e);
+             if (page && !page->console.isEmpty())
+                 console1->setHtmlText(console1->htmlText() + page->console.toHtmlEscaped() +
+                                       "<br />");
          }},
         {"showAdMobEvent",
          [this](Event& e) {
-             auto* page = dynamic_cast<platform::Page*>(e.target);
-             adMob->showADmob(page ? page->page_ad : e.target->property("page_ad").toString());
+             if (const auto* slot = platform::dispatcherAs<platform::AdSlot>(e))
+                 adMob->showADmob(slot->page_ad);
          }},
         {"hideAdMobEvent", [this](Event&) { adMob->hideADmob(false); }},
-        // The tutorial starts again at its first step once it is built; the settings page
-        // already leaves on this event.
-        {"reloadTutorialEvent", [](Event&) {}},
+        {"reloadTutorialEvent", [this](Event&) { startTutorial(); }},
         {"getBannerEvent", [this](Event&) { cameraActive = true; }},
-        {"changeServiceBtnEvent", [this](Event&) { weather.changeServiceBtnFnct(); }},
-        {"writePreferenceEvent", [this](Event&) { writePreferences(); }},
+        {"changeServiceBtnEvent", [this](Event&) { weather_->changeServiceBtnFnct(); }},
+        {"writePreferenceEvent", [this](Event&) { preferences_->writePreferences(); }},
         {"menuVisibilityEvent",
          [this, &m](Event&) {
-             writePreferences();
+             preferences_->writePreferences();
              myMenu->btnMenu->setVisible(m.menuBtn);
          }},
         {"openMenuEvent",
@@ -341,16 +315,24 @@ void tovrinmain::registerHandlers() {
              adMob->hideADmob(true);
          }},
         {"closeMenuEvent", [this](Event&) { adMob->showADmob(adMob->currPage); }},
-        {"controlChangeMeteoServiceEvent", [this](Event&) { weather.controlChangeMeteoServiceFnct(); }},
+        {"controlChangeMeteoServiceEvent",
+         [this](Event&) { weather_->controlChangeMeteoServiceFnct(); }},
         {"getForecastDailyEvent",
-         [this](Event&) {
-             forecastDaily->entra(bg->clock->daysNum);
+         [this](Event& e) {
+             if (const Clock* face = platform::dispatcherAs<Clock>(e))
+                 forecastDaily->entra(face->daysNum);
              adMob->showPendingInterstitial();
          }},
-        {"newLangPackEvent", [this](Event&) { langPacks->newLangPackFnct(php_comm->xmlLangPackPub); }},
-        {"clickRadioLangBtnEvent",
-         [this](Event& e) { langPacks->clickRadioLangBtnFnct(e.target->property("val").toString()); }},
-        {"updateLanguageEvent", [this](Event&) { langPacks->updateLanguageFnct(); }},
+        {"newLangPackEvent",
+         [this](Event& e) {
+             if (const Php_comm* client = platform::dispatcherAs<Php_comm>(e))
+                 langPacks_->newLangPackFnct(client->xmlLangPackPub, client->reply.langPack4Ver);
+         }},
+        {"updateLanguageEvent",
+         [this](Event&) {
+             armParseData();
+             php_comm->getTheData();
+         }},
         // The photo overlay takes the first slot of the forecast page; until it exists the
         // event ends here.
         {"renderingDataCameraEvent", [](Event&) {}},
@@ -386,22 +368,22 @@ void tovrinmain::stageMuFnct(QPointF at) {
     stage().removeReleaseListener({this, "stageMu"});
     const double dx = at.x() - mdInitX, dy = at.y() - mdInitY;
     if (!dist(dx, dy)) return;
-    switch (SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy))) {
-    case SwipeAI::Direction::Up:
+    switch (platform::SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy))) {
+    case platform::SwipeAI::Direction::Up:
         myMenu->openCloseMenu();
         break;
-    case SwipeAI::Direction::Right:
+    case platform::SwipeAI::Direction::Right:
         if (cameraActive) cameraAccessFnct();
         break;
-    case SwipeAI::Direction::Down:
+    case platform::SwipeAI::Direction::Down:
         forecastDaily->entra(-1);
         adMob->showPendingInterstitial();
         break;
-    case SwipeAI::Direction::Left:
+    case platform::SwipeAI::Direction::Left:
         settFunc();
         adMob->showPendingInterstitial();
         break;
-    case SwipeAI::Direction::None:
+    case platform::SwipeAI::Direction::None:
         break;
     }
 }
@@ -498,80 +480,62 @@ void tovrinmain::updateGiorno(int day, int month, const QString& monthKey, int w
     bg->clock->settTool->updateDay(weekday);
 }
 
-// What the weather pipeline asks of the screen.
-
-void tovrinmain::clockActive(bool active) { bg->clock->active(active); }
-void tovrinmain::clockReset() { bg->clock->reset(); }
-void tovrinmain::clockErrorMeteo() { bg->clock->errorMeteo(); }
-void tovrinmain::clockClearDays() { bg->clock->arrayDOW.clear(); }
-void tovrinmain::clockSetMeteo(int day, const QString& dayKey, const QString& code,
-                               const QString& min, const QString& max) {
-    bg->clock->setMeteo(day, dayKey, code, min, max);
-}
-void tovrinmain::clockStartAnim() { bg->clock->startAnim(); }
-void tovrinmain::meteoReset() { bg->clock->meteoTool->resetMeteo(); }
-void tovrinmain::meteoUpdate(const QString& city, const QString& country, const QString& code,
-                             const QString& temperature, const QString& humidity) {
-    bg->clock->meteoTool->updateMeteo(city, country, code, temperature, humidity);
-}
-
-QString tovrinmain::chooserLocalita() { return popUpMeteo->miaLocalita; }
-bool tovrinmain::chooserTextEmpty() { return popUpMeteo->miaLocalita.isEmpty(); }
-void tovrinmain::setChooserText(const QString& text) { popUpMeteo->miaLocalita = text; }
-void tovrinmain::openChooserNotFound() { popUpMeteo->apriPopUp(true); }
-void tovrinmain::showCityInSettings(const QString&) {}
-void tovrinmain::showServiceInSettings(const QString&, const QString&) {}
-void tovrinmain::writePreferences() { preferences->writePreferences(); }
-
-void tovrinmain::trackSearch(const QString& city) { tracker->tracciaPagina("/Bvt/Search/" + city); }
-
-void tovrinmain::readLangPackInitIfStored() {
-    if (services_.storage.exists(Model::LANGUAGE_PACK_XML)) langPacks->readLangPackInit();
-}
-
 void tovrinmain::armParseData() {
     once(QStringLiteral("parseDataEvent"), {this, "populateData"},
          [this](Event& e) { populateData(&e); });
 }
 
-namespace {
-// A switch of the parameter block is on only as the text "true".
-bool switchOn(const QJsonObject& param, const char* name) {
-    const QJsonValue v = param.value(QLatin1String(name));
-    return v.isString() && v.toString() == QLatin1String("true");
-}
-
-int capOf(const QJsonValue& v) {
-    if (v.isDouble()) return int(v.toDouble());
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-} // namespace
-
 void tovrinmain::populateData(Event*) {
-    Model& m = Model::instance();
-    // The social list takes the rows with the social panel.
-    socialMeteo->populateData(php_comm->myJsonString);
+    const ReadReply& reply = php_comm->reply;
+    socialMeteo->populateData(reply);
     if (!services_.storage.exists(Model::LANGUAGE_PACK_XML)) php_comm->getNewLanguagePack();
-    else langPacks->readLangPack();
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(php_comm->myJsonString.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject()) return;
-    document->controlDocVersion(true, false, php_comm->myJsonString);
-    const QJsonObject param = json.object().value("param").toObject();
-    m.showNumMaxInterst = capOf(param.value("showNumMaxInterst"));
-    m.showADMob = switchOn(param, "showAllADMob");
-    m.showCityADMob = switchOn(param, "showCityADMob");
-    m.showEverADMob = switchOn(param, "showEverADMob");
-    writePreferences();
+    else langPacks_->readLangPack(reply.langPack4Ver);
+    // A reply that is no JSON object has no parameters to take.
+    if (!reply.isObject) return;
+    document_->controlDocVersion(true, false, reply);
+    Model& m = Model::instance();
+    m.showNumMaxInterst = reply.showNumMaxInterst;
+    m.showADMob = reply.showAllADMob;
+    m.showCityADMob = reply.showCityADMob;
+    m.showEverADMob = reply.showEverADMob;
+    preferences_->writePreferences();
 }
 
-void tovrinmain::postReading(const Reading& reading) { php_comm->setTheData(reading); }
-
-void tovrinmain::armForecastDailyNow() {
-    once(QStringLiteral("getForecastDailyNowEvent"), {this, "getForecastDailyNowFnct"},
-         [this](Event&) { weather.getForecastDailyNowFnct(); });
+void tovrinmain::getNewDocument() {
+    armParseData();
+    php_doc->getTheData();
 }
 
-void tovrinmain::forecastGetMeteo(const QString& city) { forecastDaily->getMeteo(city); }
+// The tutorial's steps come with the tutorial page; until then a first run shows the home
+// screen at once.
+void tovrinmain::startTutorial() {}
+
+void tovrinmain::applyPreferences(bool fetchWeather) {
+    const Model& m = Model::instance();
+    popUpMeteo->miaLocalita = m.miaLocalita;
+    // The settings page shows the city, the units, the service and the switches once its
+    // options panel exists; of its receivers only the menu button does today.
+    myMenu->btnMenu->setVisible(m.menuBtn);
+    weather_->useService(m.meteoService);
+    updateAdEverElem();
+    const QString& mode = m.socialMeteoStartMode;
+    const bool open = mode == u"show" || (mode == u"last" && m.socialMeteoLast == u"true");
+    socialMeteo->setOpenMode(open);
+    btnSocMedShow->setOpenMode(!open);
+    if (fetchWeather) weather_->leggoXML();
+}
+
+// Every widget that shows language texts, in the order they take a new language: the
+// tutorial, the city field's charset, the weekday dial, the clock face, the date window, the
+// social list, the settings page, the menu, the photo page and its overlay, the city chooser,
+// the forecast page, the language buttons and the information page. Those that are not built
+// yet take their turn here when they are.
+void tovrinmain::applyLanguage(const QDomElement& node, const QString& /*code*/,
+                               const QString& /*charset*/) {
+    bg->clock->settTool->setLang(node);
+    bg->clock->setLang();
+    bg->clock->dayTool->setLang();
+    socialMeteo->lista->setLang(node);
+    myMenu->setLang(node);
+    forecastDaily->setLang(node);
+}

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "lang/LangPacks.h"
+#include "model/Preferences.h"
+#include "model/ServiceDocument.h"
 #include "platform/Clip.h"
 #include "platform/Clock.h"
 #include "platform/Stage.h"
-#include "weather/WeatherDisplay.h"
-#include "weather/WeatherPipeline.h"
 
 #include <QSize>
 #include <QStringList>
@@ -13,9 +14,6 @@
 #include <memory>
 
 class AdMobExample;
-class LangPacks;
-class Preferences;
-class ServiceDocument;
 class BtnSocMetShow;
 class Camera;
 class ForecastDaily;
@@ -30,6 +28,7 @@ class SettingPage;
 class SocialMeteo;
 class Tracker;
 class Tutorial;
+class WeatherPipeline;
 namespace platform {
 class TextField;
 class Picture;
@@ -37,8 +36,13 @@ class Picture;
 
 // The app's main controller and the root of its display tree: it owns every page and widget,
 // fits the design canvas to the screen, drives the start-up chain, routes the widgets' named
-// events and reads the home gestures, the device keys and the time.
-class tovrinmain : public platform::Clip, public WeatherDisplay {
+// events and reads the home gestures, the device keys and the time. Its collaborators (the
+// weather, the language packs, the two files) do the work and come back to it only to show
+// what they have read.
+class tovrinmain : public platform::Clip,
+                   public PreferencesHost,
+                   public DocumentHost,
+                   public LanguageScreen {
     Q_OBJECT
 public:
     // screen: the full-screen size in device pixels, as the platform reports it.
@@ -83,19 +87,22 @@ public:
     platform::Clip* pick1;
     Php_comm* php_comm;
     Php_doc* php_doc;
-    std::unique_ptr<Tracker> tracker;
 
     // The weather: the two services, the request, the rendering.
-    WeatherPipeline weather;
-    // The language packs, the preferences file and the service document.
-    std::unique_ptr<LangPacks> langPacks;
-    std::unique_ptr<Preferences> preferences;
-    std::unique_ptr<ServiceDocument> document;
+    WeatherPipeline& weather() { return *weather_; }
+    LangPacks& langPacks() { return *langPacks_; }
 
     // A read reply of the maker server: the social list, the language pack, the document
     // version and the run-time parameters. Runs once for the first reply after it is armed.
     void populateData(platform::Event* e = nullptr);
     void armParseData();
+
+    // What the files and the language packs come back with.
+    void startTutorial() override;
+    void applyPreferences(bool fetchWeather) override;
+    void getNewDocument() override;
+    void applyLanguage(const QDomElement& node, const QString& code,
+                       const QString& charset) override;
 
     // Home gestures, keys and the time tick.
     double mdInitX = 0, mdInitY = 0;
@@ -124,30 +131,6 @@ public:
     // A message of the message pop-up: the language's text, or the English one.
     static QString messageText(const QString& key, const QString& english);
 
-    // What the weather pipeline asks of the screen.
-    void clockActive(bool active) override;
-    void clockReset() override;
-    void clockErrorMeteo() override;
-    void clockClearDays() override;
-    void clockSetMeteo(int day, const QString& dayKey, const QString& code, const QString& min,
-                       const QString& max) override;
-    void clockStartAnim() override;
-    void meteoReset() override;
-    void meteoUpdate(const QString& city, const QString& country, const QString& code,
-                     const QString& temperature, const QString& humidity) override;
-    QString chooserLocalita() override;
-    bool chooserTextEmpty() override;
-    void setChooserText(const QString& text) override;
-    void openChooserNotFound() override;
-    void showCityInSettings(const QString& city) override;
-    void showServiceInSettings(const QString& smName, const QString& codeName) override;
-    void writePreferences() override;
-    void trackSearch(const QString& city) override;
-    void readLangPackInitIfStored() override;
-    void postReading(const Reading& reading) override;
-    void armForecastDailyNow() override;
-    void forecastGetMeteo(const QString& city) override;
-
 signals:
     void exitRequested(int code);
 
@@ -162,5 +145,10 @@ private:
     void showMessage(const QString& key, const QString& english);
 
     AppServices services_;
+    std::unique_ptr<Tracker> tracker_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<ServiceDocument> document_;
+    std::unique_ptr<LangPacks> langPacks_;
+    std::unique_ptr<WeatherPipeline> weather_;
     platform::Clock::FrameSubscription tick_;
 };

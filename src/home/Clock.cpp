@@ -7,7 +7,7 @@
 #include "home/Palette.h"
 #include "home/Temperature.h"
 #include "home/TextFit.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "photo/ShareTool.h"
 #include "platform/Panel.h"

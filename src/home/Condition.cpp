@@ -1,7 +1,6 @@
 #include "home/Condition.h"
 
 #include "model/Model.h"
-#include "weather/ServiceMeteo.h"
 
 namespace {
 
@@ -82,9 +81,9 @@ const Table* Condition::tableNamed(const QString& codeName) {
 }
 
 QString Condition::serviceInUse() {
-    const Model& m = Model::instance();
-    // Before the adapters are chosen, the chosen service's code stands for them.
-    return m.currServiceMeteo ? m.currServiceMeteo->codeName : m.meteoService;
+    // Whoever switches the adapter in use stores its code here too, so the chosen service's
+    // code names it, and before the adapters are chosen it stands for them.
+    return Model::instance().meteoService;
 }
 
 void Condition::settaMeteo(const QString& code) {

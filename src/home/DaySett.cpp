@@ -2,7 +2,7 @@
 
 #include "home/Palette.h"
 #include "home/TextFit.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 

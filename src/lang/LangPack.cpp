@@ -1,12 +1,8 @@
 #include "lang/LangPack.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 
-#include <cmath>
-#include <limits>
 
 namespace LangPack {
 
@@ -69,23 +65,6 @@ QDomElement languageNode(const QDomDocument& pack, const QString& code) {
 
 QString charsetInput(const QDomDocument& pack) {
     return languages(pack).firstChildElement(QStringLiteral("charsetInput")).text();
-}
-
-std::optional<int> announcedVersion(const QString& json) {
-    const QJsonValue v = QJsonDocument::fromJson(json.toUtf8())
-                             .object()
-                             .value(QStringLiteral("param"))
-                             .toObject()
-                             .value(QStringLiteral("langPack4Ver"));
-    if (v.isString())
-        return wholeNumber(v.toString());
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(d);
 }
 
 } // namespace LangPack

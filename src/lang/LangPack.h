@@ -28,7 +28,5 @@ QDomElement languages(const QDomDocument& pack);
 // language, whatever a preference or a device says.
 QDomElement languageNode(const QDomDocument& pack, const QString& code);
 QString charsetInput(const QDomDocument& pack);
-// `param.langPack4Ver` of a read reply's JSON text, given as a whole number or as its text.
-std::optional<int> announcedVersion(const QString& json);
 
 } // namespace LangPack

@@ -1,9 +1,11 @@
 #include "lang/LangPacks.h"
 
+#include "ads/Tracker.h"
 #include "lang/LangPack.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
 #include "platform/InputRestriction.h"
-#include "platform/Storage.h"
+#include "server/Php_comm.h"
 
 namespace {
 
@@ -19,8 +21,10 @@ QString usableCharset(const QDomDocument& pack) {
 
 } // namespace
 
-LangPacks::LangPacks(platform::Storage& storage, Hooks hooks)
-    : storage_(storage), hooks_(std::move(hooks)) {}
+LangPacks::LangPacks(platform::Storage& storage, Preferences& preferences, Php_comm& php_comm,
+                     Tracker& tracker, LanguageScreen& screen)
+    : storage_(storage), preferences_(preferences), php_comm_(php_comm), tracker_(tracker),
+      screen_(screen) {}
 
 void LangPacks::readLocalLangPack() {
     setLocalLangPack();
@@ -37,31 +41,33 @@ void LangPacks::setLocalLangPack() {
         node = LangPack::languageNode(m.localLangPack, en);
         m.currLang = en;
     }
-    receivers.handOver(node, m.currLang, usableCharset(m.localLangPack));
+    screen_.applyLanguage(node, m.currLang, usableCharset(m.localLangPack));
 }
 
-void LangPacks::readLangPack() {
-    startRead(&LangPacks::onLangPackLoad);
+void LangPacks::readLangPack(std::optional<int> announced) {
+    startRead(announced, true);
 }
 
 void LangPacks::readLangPackInit() {
-    startRead(&LangPacks::onLangPackInitLoad);
+    startRead(std::nullopt, false);
 }
 
-void LangPacks::startRead(LoadDone done) {
+void LangPacks::readLangPackInitIfStored() {
+    if (storage_.exists(Model::LANGUAGE_PACK_XML))
+        readLangPackInit();
+}
+
+void LangPacks::startRead(std::optional<int> announced, bool check) {
     // Dropped, not queued: the read under way will apply or check what the file holds.
-    if (loading_)
+    if (load_.pending())
         return;
-    loading_ = true;
-    std::weak_ptr<int> alive = alive_;
-    storage_.load(Model::LANGUAGE_PACK_XML, [this, alive, done](std::optional<QByteArray> bytes) {
-        if (!alive.expired())
-            (this->*done)(std::move(bytes));
-    });
+    load_ = storage_.load(Model::LANGUAGE_PACK_XML,
+                          [this, announced, check](std::optional<QByteArray> bytes) {
+                              onLangPackLoad(bytes, announced, check);
+                          });
 }
 
 bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
-    loading_ = false;
     if (!bytes)
         return false; // gone since the read began: nothing to take
     std::optional<QDomDocument> pack = LangPack::parse(*bytes);
@@ -78,22 +84,16 @@ bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
     return true;
 }
 
-void LangPacks::onLangPackInitLoad(std::optional<QByteArray> bytes) {
-    if (takeStoredPack(bytes))
-        readLocalLangPack();
-}
-
-void LangPacks::onLangPackLoad(std::optional<QByteArray> bytes) {
+void LangPacks::onLangPackLoad(const std::optional<QByteArray>& bytes,
+                               std::optional<int> announced, bool check) {
     if (!takeStoredPack(bytes))
         return;
     const Model& m = Model::instance();
-    const std::optional<int> announced = LangPack::announcedVersion(m.myJsonString);
-    if (announced && *announced > m.langDocVersion && !downloadWouldRepeat(*announced)) {
+    if (check && announced && *announced > m.langDocVersion && !downloadWouldRepeat(*announced)) {
         // The pack just read stays the pack in use but is not applied: the newer one is.
-        call(hooks_.getNewLanguagePack);
-        if (hooks_.tracciaPagina)
-            hooks_.tracciaPagina(QStringLiteral("/Bvt/LanguageVersion:") +
-                                 QString::number(*announced));
+        php_comm_.getNewLanguagePack();
+        tracker_.tracciaPagina(QStringLiteral("/Bvt/LanguageVersion:") +
+                               QString::number(*announced));
         return;
     }
     readLocalLangPack();
@@ -103,9 +103,10 @@ bool LangPacks::downloadWouldRepeat(int announced) const {
     return downloadedFor_ && announced <= *downloadedFor_;
 }
 
-void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub) {
+void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub,
+                                std::optional<int> announced) {
     const Model& m = Model::instance();
-    if (const std::optional<int> announced = LangPack::announcedVersion(m.myJsonString))
+    if (announced)
         downloadedFor_ = std::max(downloadedFor_.value_or(*announced), *announced);
     // A download that is no pack, or older than the stored one, leaves the file as it is.
     if (LangPack::isPack(xmlLangPackPub)) {
@@ -115,17 +116,12 @@ void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub) {
         if (!older && bytes.size() <= LangPack::maxBytes)
             storage_.write(Model::LANGUAGE_PACK_XML, bytes);
     }
-    readLangPack();
+    readLangPack(announced);
 }
 
 void LangPacks::clickRadioLangBtnFnct(const QString& val) {
     // The preferences read an empty choice as "default"; keep the two in step.
     Model::instance().lang = val.isEmpty() ? QStringLiteral("default") : val;
-    call(hooks_.writePreferences);
+    preferences_.writePreferences();
     setLocalLangPack();
-}
-
-void LangPacks::updateLanguageFnct() {
-    call(hooks_.attachPopulateData);
-    call(hooks_.getTheData);
 }

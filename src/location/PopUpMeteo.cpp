@@ -1,12 +1,12 @@
 #include "location/PopUpMeteo.h"
 
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "platform/Panel.h"
 #include "platform/TextField.h"
 
 PopUpMeteo::PopUpMeteo(platform::Clip* parent)
-    : platform::Clip(parent, QStringLiteral("popUpMeteo")) {
+    : platform::Clip(parent, QStringLiteral("popUpMeteo")), platform::AdSlot(QStringLiteral("POPUP")) {
     setPos(xClosed, 244);
     auto* card = new platform::Panel(this, QStringLiteral("card"), QRectF(-200, -120, 400, 240),
                                      QColor(22, 27, 48, 245), 22);

@@ -1,6 +1,6 @@
 #include "model/Model.h"
 
-#include "app/VibrationAI.h"
+#include "model/VibrationAI.h"
 #include "platform/Config.h"
 
 #include <QJsonArray>

@@ -3,8 +3,6 @@
 #include "model/FramedXml.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
-#include "platform/Storage.h"
-#include "weather/ServiceMeteo.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -16,11 +14,6 @@ using FramedXml::textElement;
 namespace {
 
 const QString rootName = QStringLiteral("tovrinPref");
-
-template <typename Fn, typename... Args> void call(const Fn& fn, Args&&... args) {
-    if (fn)
-        fn(std::forward<Args>(args)...);
-}
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -45,11 +38,11 @@ std::optional<QString> textOf(const Element* parent, QStringView name) {
 
 } // namespace
 
-Preferences::Preferences(platform::Storage& storage, platform::Clock& clock, Hooks hooks)
-    : storage_(storage), clock_(clock), hooks_(std::move(hooks)) {}
-
-Preferences::~Preferences() {
-    *alive_ = false;
+Preferences::Preferences(platform::Storage& storage, platform::Clock& clock,
+                         PreferencesHost& host, QRandomGenerator* random)
+    : storage_(storage), clock_(clock), host_(host),
+      random_(random ? random : QRandomGenerator::global()), goOn_(clock, 0) {
+    goOn_.onTimeout = [this] { host_.applyPreferences(true); };
 }
 
 void Preferences::initPreferences() {
@@ -57,7 +50,7 @@ void Preferences::initPreferences() {
         readPreferences();
         return;
     }
-    call(hooks_.startTutorial);
+    host_.startTutorial();
     writePreferencesAndGo();
 }
 
@@ -69,7 +62,7 @@ bool Preferences::writePreferenceNow() {
     // model keeps the new values for this run.
     const std::optional<QByteArray> bytes = platform::FramedString::encode(preferencesText(m));
     const bool written = bytes && storage_.write(Model::PREFERENCES_XML, *bytes);
-    call(hooks_.updateAdEverElem);
+    host_.updateAdEverElem();
     return written;
 }
 
@@ -84,22 +77,12 @@ void Preferences::writePreferencesAndGo() {
     }
     // Reading back a file that did not take the model would lose it (or, for a missing id,
     // rewrite forever): go on from the model as the read would have, as late as a read.
-    std::weak_ptr<bool> alive = alive_;
-    clock_.post([this, alive] {
-        if (const auto a = alive.lock(); !a || !*a)
-            return;
-        applySettings();
-        requestWeather();
-    });
+    goOn_.start();
 }
 
 void Preferences::readPreferences() {
-    std::weak_ptr<bool> alive = alive_;
-    storage_.load(Model::PREFERENCES_XML, [this, alive](std::optional<QByteArray> bytes) {
-        if (const auto a = alive.lock(); !a || !*a)
-            return;
-        onPreferencesLoad(bytes);
-    });
+    load_ = storage_.load(Model::PREFERENCES_XML,
+                          [this](std::optional<QByteArray> bytes) { onPreferencesLoad(bytes); });
 }
 
 void Preferences::onPreferencesLoad(const std::optional<QByteArray>& bytes) {
@@ -110,14 +93,12 @@ void Preferences::onPreferencesLoad(const std::optional<QByteArray>& bytes) {
     }
     damagedReads_ = 0;
     const bool idMissing = readInto(*root);
-    applySettings();
+    // Without an id the weather waits for the second read, which finds one.
+    host_.applyPreferences(!idMissing);
     if (idMissing) {
-        // The second read finds the id and requests the weather.
         Model::instance().uniqueUserID = generateUniqueUserID();
         writePreferencesAndGo();
-        return;
     }
-    requestWeather();
 }
 
 bool Preferences::readInto(const Element& root) {
@@ -127,7 +108,6 @@ bool Preferences::readInto(const Element& root) {
     m.lang = lang.isEmpty() ? QStringLiteral("default") : lang;
 
     m.miaLocalita = textOf(&root, u"defaultCity").value_or(QString());
-    call(hooks_.setChooserCity, m.miaLocalita);
 
     const Element* favcity = root.child(u"favcity");
     m.favouriteCity = favcity ? favcity->childTexts(u"city") : QStringList();
@@ -137,7 +117,7 @@ bool Preferences::readInto(const Element& root) {
     bool isNumber = false;
     const double seen = tutorialVer ? tutorialVer->trimmed().toDouble(&isNumber) : 0;
     if (!isNumber || seen < m.tutorialVersion)
-        call(hooks_.startTutorial);
+        host_.startTutorial();
 
     m.coordinates = textOf(&root, u"defaultCoordinates").value_or(QString());
 
@@ -176,59 +156,31 @@ bool Preferences::readInto(const Element& root) {
     return m.uniqueUserID.isEmpty();
 }
 
-void Preferences::applySettings() {
-    Model& m = Model::instance();
-    ServiceMeteo* adapter = hooks_.adapterFor ? hooks_.adapterFor(m.meteoService) : nullptr;
-
-    call(hooks_.showCity, m.miaLocalita);
-    call(hooks_.showUnits, m.units);
-    call(hooks_.selectMeteoService, m.meteoService);
-    if (adapter)
-        call(hooks_.showServiceName, adapter->smName);
-    call(hooks_.updateMenuBtnSwitch);
-    call(hooks_.setMenuBtnVisible, m.menuBtn);
-    call(hooks_.selectSocialStartMode, m.socialMeteoStartMode);
-
-    if (adapter) {
-        m.currServiceMeteo = adapter;
-        call(hooks_.useAdapter, *adapter);
-    }
-
-    call(hooks_.updateAdEverElem);
-
-    const QString& mode = m.socialMeteoStartMode;
-    const bool open = mode == u"show" || (mode == u"last" && m.socialMeteoLast == u"true");
-    call(hooks_.setSocialPanelOpen, open);
-    call(hooks_.setSocialButtonOpen, !open);
-}
-
 void Preferences::recoverFromDamage() {
     // Keep what could not be read for inspection, and start afresh rather than stop here at
     // every start from now on.
     if (storage_.exists(Model::PREFERENCES_XML))
         storage_.setAside(Model::PREFERENCES_XML);
     if (++damagedReads_ > 1) {
-        applySettings();
-        requestWeather();
+        host_.applyPreferences(true);
         return;
     }
-    call(hooks_.startTutorial);
+    host_.startTutorial();
     writePreferencesAndGo();
 }
 
-void Preferences::requestWeather() {
-    call(hooks_.leggoXML, Model::instance().miaLocalita);
+QString Preferences::generateUniqueUserID() const {
+    return uniqueUserID(clock_.epochMs(), random_->generateDouble());
 }
 
-QString Preferences::generateUniqueUserID() const {
-    double r = hooks_.random ? hooks_.random() : QRandomGenerator::global()->generateDouble();
+QString Preferences::uniqueUserID(qint64 epochMs, double r) {
     if (!(r >= 0 && r < 1))
         r = 0;
     // The fraction's digits as its shortest decimal form has them, never an exponent.
     const QString fraction = QString::number(r, 'f', QLocale::FloatingPointShortest);
     const qsizetype dot = fraction.indexOf(QLatin1Char('.'));
     const QString digits = dot < 0 ? QString() : fraction.mid(dot + 1, 9);
-    return QStringLiteral("uid") + QString::number(clock_.epochMs()) + QLatin1Char('.') + digits;
+    return QStringLiteral("uid") + QString::number(epochMs) + QLatin1Char('.') + digits;
 }
 
 QString Preferences::favArray() const {

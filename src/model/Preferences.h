@@ -1,59 +1,44 @@
 #pragma once
 
+#include "platform/Storage.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 class Model;
-class ServiceMeteo;
+class QRandomGenerator;
 namespace FramedXml {
 struct Element;
 }
 namespace platform {
 class Clock;
-class Storage;
 } // namespace platform
+
+// What the preferences file drives in the app. The file only reads and writes the model; the
+// app shows what was read.
+class PreferencesHost {
+public:
+    virtual ~PreferencesHost() = default;
+    // A first run, a damaged file or a tutorial version not seen yet.
+    virtual void startTutorial() = 0;
+    // The model holds what the file says: show it on every page, then, when fetchWeather is
+    // true, request the weather for the city read.
+    virtual void applyPreferences(bool fetchWeather) = 0;
+    // After every write: the home screen follows the stored banner switch.
+    virtual void updateAdEverElem() = 0;
+};
 
 // The preferences file: the user's settings and the last server-given ad switches, kept
 // across runs. The controller writes it whenever one of them changes and reads it at start-up;
-// every completed read applies the settings to the pages and ends in exactly one weather
-// request.
+// every completed read is applied and ends in exactly one weather request.
 class Preferences {
 public:
-    // Everything a read or a write reaches outside the model, so the file can be handled
-    // without the pages. A hook left empty is skipped.
-    struct Hooks {
-        // The settings page and the menu.
-        std::function<void(const QString& city)> showCity;
-        std::function<void(const QString& units)> showUnits;
-        std::function<void(const QString& code)> selectMeteoService;
-        std::function<void(const QString& name)> showServiceName;
-        std::function<void()> updateMenuBtnSwitch;
-        std::function<void(bool visible)> setMenuBtnVisible;
-        std::function<void(const QString& mode)> selectSocialStartMode;
-        // The adapter that a service code names, or null.
-        std::function<ServiceMeteo*(const QString& code)> adapterFor;
-        // Makes it the controller's current and previous adapter.
-        std::function<void(ServiceMeteo& adapter)> useAdapter;
-        std::function<void()> updateAdEverElem;
-        // setOpenMode of the social panel and of its re-open button.
-        std::function<void(bool open)> setSocialPanelOpen;
-        std::function<void(bool open)> setSocialButtonOpen;
-        // The tutorial from its first step.
-        std::function<void()> startTutorial;
-        // The city chooser's own copy of the city.
-        std::function<void(const QString& city)> setChooserCity;
-        // The weather request for a city.
-        std::function<void(const QString& city)> leggoXML;
-        // A fraction in [0, 1) for the unique id; the system's generator when empty.
-        std::function<double()> random;
-    };
-
-    Preferences(platform::Storage& storage, platform::Clock& clock, Hooks hooks);
-    ~Preferences();
+    // random: where the fraction of a new unique id comes from; the system's generator when
+    // none is given.
+    Preferences(platform::Storage& storage, platform::Clock& clock, PreferencesHost& host,
+                QRandomGenerator* random = nullptr);
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
@@ -70,6 +55,8 @@ public:
     // A completed load; nothing when the file could not be read.
     void onPreferencesLoad(const std::optional<QByteArray>& bytes);
     QString generateUniqueUserID() const;
+    // "uid", the time in milliseconds, ".", then up to nine digits of the fraction.
+    static QString uniqueUserID(qint64 epochMs, double fraction);
     QString favArray() const;
 
     // The file's text for the model as it stands.
@@ -79,16 +66,16 @@ private:
     // Takes the file's values into the model, in the order of the file's reading rules.
     // Returns whether the stored id was missing or empty.
     bool readInto(const FramedXml::Element& root);
-    void applySettings();
     void recoverFromDamage();
-    void requestWeather();
 
     platform::Storage& storage_;
     platform::Clock& clock_;
-    Hooks hooks_;
+    PreferencesHost& host_;
+    QRandomGenerator* random_;
     // Damaged reads since the last good one: a file we have just rewritten that still does
     // not read back means the disk cannot be trusted, so we stop going through it.
     int damagedReads_ = 0;
-    // Loads outlive nothing: one that completes after this object is gone is dropped.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Storage::Pending load_;
+    // Going on from the model after a write that failed, as late as a read would have.
+    platform::Timer goOn_;
 };

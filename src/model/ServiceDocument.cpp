@@ -1,8 +1,9 @@
 #include "model/ServiceDocument.h"
 
 #include "model/FramedXml.h"
+#include "model/JsonNumber.h"
 #include "model/Model.h"
-#include "platform/Storage.h"
+#include "model/Preferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,11 +21,6 @@ namespace {
 
 const QString rootName = QStringLiteral("bvtDoc");
 
-template <typename Fn> void call(const Fn& fn) {
-    if (fn)
-        fn();
-}
-
 QString listElement(const QString& name, const QString& itemName, const QStringList& items) {
     QString markup;
     for (const QString& item : items)
@@ -41,19 +37,6 @@ std::optional<QStringList> listOf(const Element& root, QStringView name, QString
     if (items.isEmpty())
         return std::nullopt;
     return items;
-}
-
-// A JSON number, or a text that is one.
-std::optional<double> numberOf(const QJsonValue& v) {
-    double n = 0;
-    bool ok = v.isDouble();
-    if (ok)
-        n = v.toDouble();
-    else if (v.isString())
-        n = v.toString().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n))
-        return std::nullopt;
-    return n;
 }
 
 // The texts of a JSON array, its other entries skipped; nothing when it is not an array.
@@ -74,12 +57,9 @@ int clampedInt(double n) {
 
 } // namespace
 
-ServiceDocument::ServiceDocument(platform::Storage& storage, Hooks hooks)
-    : storage_(storage), hooks_(std::move(hooks)) {}
-
-ServiceDocument::~ServiceDocument() {
-    *alive_ = false;
-}
+ServiceDocument::ServiceDocument(platform::Storage& storage, Preferences& preferences,
+                                 DocumentHost& host)
+    : storage_(storage), preferences_(preferences), host_(host) {}
 
 void ServiceDocument::initDocument() {
     if (storage_.exists(Model::DOCUMENT_XML))
@@ -98,16 +78,12 @@ bool ServiceDocument::writeDocument() {
 
 void ServiceDocument::writeDocumentAndGo() {
     writeDocument();
-    call(hooks_.initPreferences);
+    preferences_.initPreferences();
 }
 
 void ServiceDocument::readDocument() {
-    std::weak_ptr<bool> alive = alive_;
-    storage_.load(Model::DOCUMENT_XML, [this, alive](std::optional<QByteArray> bytes) {
-        if (const auto a = alive.lock(); !a || !*a)
-            return;
-        onDocumentLoad(bytes);
-    });
+    load_ = storage_.load(Model::DOCUMENT_XML,
+                          [this](std::optional<QByteArray> bytes) { onDocumentLoad(bytes); });
 }
 
 void ServiceDocument::onDocumentLoad(const std::optional<QByteArray>& bytes) {
@@ -133,7 +109,7 @@ void ServiceDocument::onDocumentLoad(const std::optional<QByteArray>& bytes) {
     if (const Element* adInterst = root->child(u"adInterst"))
         m.adInterst = adInterst->text;
     controlDocVersion(false, true, std::nullopt, m.docVer);
-    call(hooks_.initPreferences);
+    preferences_.initPreferences();
 }
 
 void ServiceDocument::populateDocument(const QString& json) {
@@ -163,14 +139,14 @@ void ServiceDocument::populateDocument(const QString& json) {
     const QJsonValue adInterst = o.value(u"adInterst");
     if (adInterst.isString())
         m.adInterst = adInterst.toString();
-    if (const auto docVer = numberOf(o.value(u"docVer")))
+    if (const auto docVer = JsonNumber::real(o.value(u"docVer")))
         m.docVer = clampedInt(*docVer);
 
     writeDocument();
 }
 
 void ServiceDocument::controlDocVersion(bool serverReplyGiven, bool localVersionGiven,
-                                        const std::optional<QString>& serverReply,
+                                        const std::optional<ReadReply>& serverReply,
                                         double localVersion) {
     VersionSlots& s = controlDocVer_;
     if (serverReplyGiven && serverReply) {
@@ -183,13 +159,10 @@ void ServiceDocument::controlDocVersion(bool serverReplyGiven, bool localVersion
     }
     if (!s.serverReplyKnown || !s.localVersionKnown || !s.serverReply)
         return;
-    const QJsonObject param =
-        QJsonDocument::fromJson(s.serverReply->toUtf8()).object().value(u"param").toObject();
-    const std::optional<double> serverVersion = numberOf(param.value(u"docVer"));
+    const std::optional<double>& serverVersion = s.serverReply->docVer;
     if (!serverVersion || *serverVersion <= s.localVersion)
         return;
-    call(hooks_.armParseData);
-    call(hooks_.getTheData);
+    host_.getNewDocument();
 }
 
 QString ServiceDocument::documentText(const Model& m) {

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "model/ReadReply.h"
+#include "platform/Storage.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 class Model;
-namespace platform {
-class Storage;
-} // namespace platform
+class Preferences;
+
+// What the service document asks of the app when the server announces a newer one.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    // Fetch the server's document, and apply the next read reply in full.
+    virtual void getNewDocument() = 0;
+};
 
 // The service document: the local copy of what the maker's server may change without a new
 // release (the weather services' key lists, the ad units) and its version. Written from the
@@ -18,26 +25,17 @@ class Storage;
 // when the server announces a higher version.
 class ServiceDocument {
 public:
-    struct Hooks {
-        // The next start-up step.
-        std::function<void()> initPreferences;
-        // Arms the controller's one-shot handler of the server's read replies.
-        std::function<void()> armParseData;
-        // Asks the document client for the server's document.
-        std::function<void()> getTheData;
-    };
-
     // The version handshake. It is never cleared: every server reply handled in a run is
     // compared with the version the file had at start-up.
     struct VersionSlots {
         bool serverReplyKnown = false;
         bool localVersionKnown = false;
-        std::optional<QString> serverReply;
+        std::optional<ReadReply> serverReply;
         double localVersion = 0;
     };
 
-    ServiceDocument(platform::Storage& storage, Hooks hooks);
-    ~ServiceDocument();
+    // The preferences are the start-up step that follows the document.
+    ServiceDocument(platform::Storage& storage, Preferences& preferences, DocumentHost& host);
     ServiceDocument(const ServiceDocument&) = delete;
     ServiceDocument& operator=(const ServiceDocument&) = delete;
 
@@ -52,7 +50,7 @@ public:
     // Takes the server's document (its JSON text) and stores it.
     void populateDocument(const QString& json);
     void controlDocVersion(bool serverReplyGiven = false, bool localVersionGiven = false,
-                           const std::optional<QString>& serverReply = std::nullopt,
+                           const std::optional<ReadReply>& serverReply = std::nullopt,
                            double localVersion = 0);
 
     const VersionSlots& controlDocVer() const { return controlDocVer_; }
@@ -62,7 +60,8 @@ public:
 
 private:
     platform::Storage& storage_;
-    Hooks hooks_;
+    Preferences& preferences_;
+    DocumentHost& host_;
     VersionSlots controlDocVer_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Storage::Pending load_;
 };

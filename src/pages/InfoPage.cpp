@@ -5,4 +5,3 @@ InfoPage::InfoPage(platform::Clip* parent)
     setY(400);
 }
 
-void InfoPage::setPos(double margin) { deltaH = margin; }

@@ -7,6 +7,4 @@ class InfoPage : public platform::Page {
     Q_OBJECT
 public:
     explicit InfoPage(platform::Clip* parent);
-    void setPos(double deltaH);
-    double deltaH = 0;
 };

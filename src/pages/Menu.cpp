@@ -1,6 +1,6 @@
 #include "pages/Menu.h"
 
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"

@@ -11,6 +11,4 @@ SettingPage::SettingPage(platform::Clip* parent)
         on(QString::fromLatin1(name), {this, name}, [this](platform::Event&) { esci(); });
 }
 
-void SettingPage::setPos(double margin) { deltaH = margin; }
-
 void SettingPage::leaving() { dispatch(QStringLiteral("controlChangeMeteoServiceEvent")); }

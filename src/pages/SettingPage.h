@@ -8,9 +8,6 @@ class SettingPage : public platform::Page {
     Q_OBJECT
 public:
     explicit SettingPage(platform::Clip* parent);
-    // Takes the screen's vertical margin: the title and the back button keep to the top edge.
-    void setPos(double deltaH);
-    double deltaH = 0;
     static constexpr double Xin = 230, Xout = 790;
 
     platform::Page* meteoServiceSM;

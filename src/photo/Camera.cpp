@@ -3,8 +3,6 @@
 Camera::Camera(platform::Clip* parent)
     : platform::Page(parent, QStringLiteral("camera"), Axis::X, -560, 0) {}
 
-void Camera::setPos(double margin) { deltaH = margin; }
-
 void Camera::setOra(int h, int m, int s) {
     ora = h;
     minuto = m;

@@ -7,9 +7,9 @@ class Camera : public platform::Page {
     Q_OBJECT
 public:
     explicit Camera(platform::Clip* parent);
-    void setPos(double deltaH);
-    double deltaH = 0;
     int ora = 0, minuto = 0, secondo = 0;
+    // A line for the debug console, read by the handler of "consoleEvent".
+    QString console;
 
     void setOra(int h, int m, int s);
     // Opens the page.

@@ -159,4 +159,13 @@ private:
     std::vector<std::shared_ptr<Subscription>> subs_;
 };
 
+// The dispatcher of an event as the class that raises it. Events carry nothing but their name:
+// a handler reads the data from the dispatcher's fields, so an event raised by any other class
+// is a fault of the app, stopped here in debug builds and passed over by the handler otherwise.
+template <class T> T* dispatcherAs(const Event& e) {
+    T* d = dynamic_cast<T*>(e.target);
+    Q_ASSERT_X(d, "dispatcherAs", qPrintable(e.name));
+    return d;
+}
+
 } // namespace platform

@@ -4,9 +4,14 @@ namespace platform {
 
 Page::Page(Clip* parent, const QString& name, Axis axis, double outPos, double inPos,
            bool adEvents)
-    : Clip(parent, name), axis_(axis), outPos_(outPos), inPos_(inPos), adEvents_(adEvents) {
+    : Clip(parent, name), AdSlot(QStringLiteral("FIRST_LEVEL")), axis_(axis), outPos_(outPos), inPos_(inPos), adEvents_(adEvents) {
     setProp(axis_ == Axis::X ? Prop::X : Prop::Y, outPos_);
     setVisible(false);
+}
+
+void Page::setPos(double margin) {
+    deltaH = margin;
+    placeEdges();
 }
 
 void Page::entra() {

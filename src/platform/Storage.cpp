@@ -16,12 +16,24 @@ QString Storage::path(const QString& name) const { return QDir(dir_).filePath(na
 
 bool Storage::exists(const QString& name) const { return QFile::exists(path(name)); }
 
-void Storage::load(const QString& name,
-                   std::function<void(std::optional<QByteArray>)> done) const {
+bool Storage::Pending::pending() const { return state_ && !state_->finished; }
+
+Storage::Pending Storage::load(const QString& name, Loaded done) const {
     std::optional<QByteArray> bytes;
     QFile f(path(name));
     if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    clock_.post([done = std::move(done), bytes = std::move(bytes)] { done(bytes); });
+    Pending handle;
+    handle.state_ = std::make_shared<Pending::State>(Pending::State{std::move(done)});
+    clock_.post([weak = std::weak_ptr(handle.state_), bytes = std::move(bytes)]() mutable {
+        const auto state = weak.lock();
+        if (!state) return;
+        // The waiter may replace its handle from inside the completion: the callback is moved
+        // out first and the state kept alive until it returns.
+        state->finished = true;
+        const Loaded done = std::move(state->done);
+        done(std::move(bytes));
+    });
+    return handle;
 }
 
 bool Storage::write(const QString& name, const QByteArray& bytes) const {

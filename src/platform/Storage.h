@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -15,13 +16,33 @@ namespace platform {
 // one, never a mix.
 class Storage {
 public:
+    using Loaded = std::function<void(std::optional<QByteArray>)>;
+
+    // A load under way, owned by whoever waits for it: destroying or replacing it abandons the
+    // load, so a completion never reaches an object that has gone.
+    class Pending {
+    public:
+        Pending() = default;
+        bool pending() const;
+        void cancel() { state_.reset(); }
+
+    private:
+        friend class Storage;
+        struct State {
+            Loaded done;
+            bool finished = false;
+        };
+        std::shared_ptr<State> state_;
+    };
+
     Storage(Clock& clock, const QString& dir);
 
     const QString& dir() const { return dir_; }
     QString path(const QString& name) const;
     bool exists(const QString& name) const;
-    // Delivers the whole file, or nothing when it cannot be read, after the caller returns.
-    void load(const QString& name, std::function<void(std::optional<QByteArray>)> done) const;
+    // Delivers the whole file, or nothing when it cannot be read, after the caller returns and
+    // only while the returned handle is kept.
+    [[nodiscard]] Pending load(const QString& name, Loaded done) const;
     bool write(const QString& name, const QByteArray& bytes) const;
     bool remove(const QString& name) const;
     // Moves a file that cannot be used aside, keeping it for inspection; returns its new name.

@@ -2,10 +2,10 @@
 
 #include "home/UpdateData.h"
 #include "model/Model.h"
+#include "model/ReadReply.h"
 #include "platform/Stage.h"
 #include "server/MeteoDB.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainterPath>
 
@@ -46,10 +46,8 @@ Lista::Lista(Clip* parent)
     updateRectangle();
 }
 
-bool Lista::populateData(const QString& json) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+bool Lista::populateData(const ReadReply& reply) {
+    if (!reply.isObject)
         return false;
     hLista = rowPitch * (numMax - 1);
     updateRectangle();
@@ -60,7 +58,7 @@ bool Lista::populateData(const QString& json) {
     }
     stopTween(Prop::Y);
     slideTo(yDefault);
-    pending_ = doc.object().value(QStringLiteral("righe")).toArray();
+    pending_ = reply.righe;
     next_ = 0;
     batchTimer_.stop();
     fillBatch();

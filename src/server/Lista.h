@@ -9,6 +9,7 @@
 #include <array>
 
 class MeteoDB;
+struct ReadReply;
 class UpdateData;
 
 // The scrolling list of the social panel: thirty rows made once and refilled from each read
@@ -37,9 +38,9 @@ public:
     std::array<MeteoDB*, numMax> rows{};
     UpdateData* updata;
 
-    // Fills the rows from a read reply's JSON text; false (and nothing changed) when the text
-    // is not a JSON object.
-    bool populateData(const QString& json);
+    // Fills the rows from a read reply; false (and nothing changed) when the reply was not a
+    // JSON object.
+    bool populateData(const ReadReply& reply);
     void setLang(const QDomElement& node);
     void updateUnits();
     // Works the drag range out again for the content height and the banner.

@@ -13,7 +13,7 @@ platform::HttpRequest& Php_comm::newRequest() {
     return requests_.emplace_back(http_);
 }
 
-void Php_comm::setTheData(const WeatherDisplay::Reading& r) {
+void Php_comm::setTheData(const Reading& r) {
     mod = true;
     platform::HttpRequest& write = newRequest();
     write.onReply = [this](const QByteArray& body) {
@@ -42,6 +42,7 @@ void Php_comm::onRead(const QByteArray& body) {
     previousReply = myJsonString;
     myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
     Model::instance().myJsonString = myJsonString;
+    reply = ReadReply::parse(myJsonString);
     dispatch(QStringLiteral("parseDataEvent"));
     // The one-second re-read after a write is left out: after a write the client reads once.
     if (!(myJsonString == previousReply && mod)) mod = false;

@@ -2,7 +2,8 @@
 
 #include "platform/Clip.h"
 #include "platform/Http.h"
-#include "weather/WeatherDisplay.h"
+#include "model/ReadReply.h"
+#include "model/Reading.h"
 
 #include <QDomDocument>
 
@@ -17,11 +18,13 @@ public:
     Php_comm(platform::Clip* parent, platform::Http& http, QString makerBase);
 
     QString myJsonString;
+    // myJsonString as read, once, when it arrived.
+    ReadReply reply;
     QString previousReply;
     bool mod = false;
     QDomDocument xmlLangPackPub;
 
-    void setTheData(const WeatherDisplay::Reading& reading);
+    void setTheData(const Reading& reading);
     void getTheData();
     void getNewLanguagePack();
 

@@ -33,8 +33,8 @@ SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMete
     setVisible(false); // until the start mode is applied
 }
 
-void SocialMeteo::populateData(const QString& json) {
-    if (lista->populateData(json))
+void SocialMeteo::populateData(const ReadReply& reply) {
+    if (lista->populateData(reply))
         bgInit->setVisible(false);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clip.h"
 
 class Lista;
+struct ReadReply;
 namespace platform {
 class Picture;
 }
@@ -30,7 +31,7 @@ public:
     double closeThreshold() const { return openY + closeDrop; }
 
     // A read reply's JSON text.
-    void populateData(const QString& json);
+    void populateData(const ReadReply& reply);
     void setOpenY(double y);
     // Jumps open or shut and shows the panel (hidden until the first call).
     void setOpenMode(bool open);

@@ -1,22 +1,20 @@
 #include "weather/ForecastDaily.h"
 
-#include "app/SwipeAI.h"
+#include "platform/SwipeAI.h"
 #include "home/DaysDate.h"
 #include "home/Palette.h"
 #include "home/TextFit.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "weather/CloseElement.h"
 #include "weather/HourlyFC.h"
-#include "weather/WeatherPipeline.h"
+#include "weather/ApiKeys.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +59,7 @@ double numberOr(const QString& text, double fallback) {
 ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QString owmBase,
                              QString timezoneBase)
     : platform::Page(parent, QStringLiteral("forecastDaily"), Axis::Y, Yout, Yin), loaderXML(http),
-      loaderURUTLD(http), owmBase_(std::move(owmBase)), timezoneBase_(std::move(timezoneBase)),
+      loaderURUTLD(http, stage().clock(), std::move(timezoneBase)), owmBase_(std::move(owmBase)),
       timerDelay(stage().clock(), batchMs) {
     // The page covers the home screen while it is down: it takes every touch on it.
     setHitArea(QRectF(-400, -600, 1280, 2000));
@@ -114,7 +112,7 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
                               QStringLiteral("forecastPage"), QStringLiteral("logoLabel"));
     setPos(0);
 
-    swipe = new SwipeAI(this, {this}, QStringLiteral("closePageEvt"), QStringLiteral("prevPageEvt"),
+    swipe = new platform::SwipeAI(this, {this}, QStringLiteral("closePageEvt"), QStringLiteral("prevPageEvt"),
                         QString(), QStringLiteral("nextPageEvt"));
     on(QStringLiteral("closePageEvt"), this, &ForecastDaily::closePageFnct);
     on(QStringLiteral("prevPageEvt"), this, &ForecastDaily::prevPageFnct);
@@ -126,7 +124,7 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     loaderXML.onReply = [this](const QByteArray& body) { onComplete(body); };
     // A failed forecast leaves the page as it is; a refresh that was tapped goes on turning.
     loaderXML.onFailure = [] {};
-    loaderURUTLD.onReply = [this](const QByteArray& body) { onCompleteURUTLD(body); };
+    loaderURUTLD.onOffset = [this](double offset) { onCompleteURUTLD(offset); };
     // Without the time zone the days cannot be cut right: nothing is placed.
     loaderURUTLD.onFailure = [] {};
     timerDelay.onTimeout = [this] { forAsync(); };
@@ -134,8 +132,8 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
 
 ForecastDaily::~ForecastDaily() = default;
 
-void ForecastDaily::setPos(double margin) {
-    deltaH = margin;
+void ForecastDaily::placeEdges() {
+    const double margin = deltaH;
     plemy_logo_icon->Clip::setPos(logoX, logoY - margin);
     plemy_logo_label->Clip::setPos(logoX, logoY - margin);
     updateBtn->Clip::setPos(btnX, btnY - margin);
@@ -149,12 +147,7 @@ void ForecastDaily::setPos(double margin) {
 // Loading.
 
 QUrl ForecastDaily::forecastUrl(const QString& c) const {
-    const QStringList& keys = Model::instance().owmKeys;
-    QString key;
-    if (!keys.isEmpty()) {
-        const int i = int(QRandomGenerator::global()->generateDouble() * keys.size());
-        key = keys[std::min(i, int(keys.size()) - 1)];
-    }
+    const QString key = ApiKeys::pick(Model::instance().owmKeys);
     // The city and the key are one query value each: "&", "#", "+" and "=" inside them must
     // not split the query.
     return QUrl(owmBase_ + QStringLiteral("/data/2.5/forecast?q=") +
@@ -217,35 +210,15 @@ void ForecastDaily::onComplete(const QByteArray& body) {
          t = t.nextSiblingElement(QStringLiteral("time")))
         slots_.append(t);
     const QDomElement where = location.firstChildElement(QStringLiteral("location"));
-    getUtcToLocalDelta(where.attribute(QStringLiteral("latitude")),
-                       where.attribute(QStringLiteral("longitude")));
-}
-
-void ForecastDaily::getUtcToLocalDelta(const QString& lat, const QString& lon) {
-    QUrl url(timezoneBase_ + QStringLiteral("/maps/api/timezone/xml"));
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("location"), lat + QStringLiteral(",") + lon);
-    q.addQueryItem(QStringLiteral("timestamp"),
-                   QString::number(std::llround(stage().clock().epochMs() / 1000.0)));
-    q.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
-    url.setQuery(q);
-    loaderURUTLD.get(url);
+    loaderURUTLD.ask(where.attribute(QStringLiteral("latitude")),
+                     where.attribute(QStringLiteral("longitude")));
 }
 
 int ForecastDaily::displayShift(double offsetHours) {
     return int(std::floor(offsetHours / 3.0)) * 3;
 }
 
-void ForecastDaily::onCompleteURUTLD(const QByteArray& body) {
-    QDomDocument doc;
-    doc.setContent(body);
-    const QDomElement root = doc.documentElement();
-    double offset = 0;
-    if (root.firstChildElement(QStringLiteral("status")).text().trimmed().toLower() ==
-        QLatin1String("ok"))
-        offset = (WeatherPipeline::leadingInteger(root.firstChildElement("raw_offset").text()) +
-                  WeatherPipeline::leadingInteger(root.firstChildElement("dst_offset").text())) /
-                 3600.0;
+void ForecastDaily::onCompleteURUTLD(double offset) {
     renderingData(displayShift(offset), offset);
 }
 

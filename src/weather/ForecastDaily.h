@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Page.h"
+#include "weather/TimeZoneLookup.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -13,10 +14,10 @@
 class CloseElement;
 class DaysDate;
 class HourlyFC;
-class SwipeAI;
 namespace platform {
 class FrameClip;
 class Picture;
+class SwipeAI;
 class TextField;
 } // namespace platform
 
@@ -47,7 +48,7 @@ public:
     platform::FrameClip* updateBtn;
     platform::Picture* plemy_logo_label;
     platform::Picture* plemy_logo_icon;
-    SwipeAI* swipe;
+    platform::SwipeAI* swipe;
 
     std::array<HourlyFC*, numRows> hourlyFcS{};
     std::array<DaysDate*, numHeaders> daysDateS{};
@@ -57,13 +58,11 @@ public:
     int currPage = 0;
     QString locationLocal;
     QString localLang;
-    double deltaH = 0;
 
     void getMeteo(const QString& c);
     // Opens at a day's page; -1 keeps the page shown last.
     void entra(int page);
     void entra() override { entra(-1); }
-    void setPos(double margin);
     void setLang(const QDomElement& node);
     void updateUnits();
 
@@ -82,8 +81,7 @@ public:
 private:
     void hideAll();
     void onComplete(const QByteArray& body);
-    void getUtcToLocalDelta(const QString& lat, const QString& lon);
-    void onCompleteURUTLD(const QByteArray& body);
+    void onCompleteURUTLD(double offsetHours);
     void renderingData(int shift, double offset);
     void forAsync();
     void placeSlot(int i);
@@ -95,12 +93,13 @@ private:
     void logoTap(platform::Event&);
 
 protected:
+    void placeEdges() override;
     void leaving() override;
 
 private:
     platform::HttpRequest loaderXML;
-    platform::HttpRequest loaderURUTLD;
-    QString owmBase_, timezoneBase_;
+    TimeZoneLookup loaderURUTLD;
+    QString owmBase_;
     QDomDocument externalXML;
     QList<QDomElement> slots_;
     platform::Timer timerDelay;

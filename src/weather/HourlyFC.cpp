@@ -3,7 +3,7 @@
 #include "home/Condition.h"
 #include "home/Palette.h"
 #include "home/TextFit.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"

@@ -1,35 +1,35 @@
 #include "weather/WeatherPipeline.h"
 
+#include "ads/Tracker.h"
+#include "home/Clock.h"
+#include "home/Meteo.h"
+#include "lang/LangPacks.h"
+#include "location/PopUpMeteo.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
 #include "platform/Config.h"
+#include "server/Php_comm.h"
+#include "weather/ApiKeys.h"
 #include "weather/ConditionTranslation.h"
-
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QUrlQuery>
+#include "weather/ForecastDaily.h"
 
 #include <cmath>
 
 namespace {
-
-QString pickAtRandom(const QStringList& keys) {
-    if (keys.isEmpty()) return {};
-    const int i = int(QRandomGenerator::global()->generateDouble() * keys.size());
-    return keys[std::min(i, int(keys.size()) - 1)];
-}
 
 int mod7(int v) { return ((v % 7) + 7) % 7; }
 
 } // namespace
 
 WeatherPipeline::WeatherPipeline(platform::Clock& clock, platform::Http& http,
-                                 const platform::Config& config, WeatherDisplay& display)
-    : myTimerXML(clock, 3000), loaderXML(http), loaderURUTLD(http), clock_(clock),
-      config_(config), display_(display) {
+                                 const platform::Config& config, Peers peers)
+    : myTimerXML(clock, 3000), loaderXML(http),
+      loaderURUTLD(http, clock, config.value("services", "timezone")), clock_(clock),
+      config_(config), peers_(peers) {
     myTimerXML.onTimeout = [this] { leggoXMLtimerComplete(); };
     loaderXML.onReply = [this](const QByteArray& body) { onComplete(body); };
     loaderXML.onFailure = [this] { ioErrorHandler(); };
-    loaderURUTLD.onReply = [this](const QByteArray& body) { onCompleteURUTLD(body); };
+    loaderURUTLD.onOffset = [this](double offset) { onCompleteURUTLD(offset); };
     // Without the time zone the weather that has arrived is still worth showing: unshifted.
     loaderURUTLD.onFailure = [this] { renderingData(0); };
 }
@@ -49,13 +49,20 @@ QString WeatherPipeline::serviceMeteo1urlPart2() const {
     return QStringLiteral("&mode=xml&units=metric&cnt=5&APPID=") + getKey1();
 }
 
-QString WeatherPipeline::getKey() { return pickAtRandom(Model::instance().wwolKeys); }
-QString WeatherPipeline::getKey1() { return pickAtRandom(Model::instance().owmKeys); }
+QString WeatherPipeline::getKey() { return ApiKeys::pick(Model::instance().wwolKeys); }
+QString WeatherPipeline::getKey1() { return ApiKeys::pick(Model::instance().owmKeys); }
 
 ServiceMeteo* WeatherPipeline::adapterFor(const QString& codeName) {
     if (codeName == serviceMeteo0.codeName) return &serviceMeteo0;
     if (codeName == serviceMeteo1.codeName) return &serviceMeteo1;
     return nullptr;
+}
+
+void WeatherPipeline::useService(const QString& codeName) {
+    ServiceMeteo* adapter = adapterFor(codeName);
+    if (!adapter) return;
+    Model::instance().currServiceMeteo = adapter;
+    currServiceMeteo = prevServiceMeteo = adapter;
 }
 
 void WeatherPipeline::updateCurrServiceMeteoPart2() { serviceMeteo0.urlPart2 = serviceMeteo0urlPart2(); }
@@ -67,13 +74,12 @@ QString WeatherPipeline::traduceServiceMeteo0(const QString& code) const {
 }
 
 void WeatherPipeline::okPopUpFnct() {
-    display_.clockActive(false);
-    display_.meteoReset();
-    display_.clockReset();
+    peers_.clockFace.active(false);
+    peers_.clockFace.meteoTool->resetMeteo();
+    peers_.clockFace.reset();
     Model& m = Model::instance();
-    m.miaLocalita = display_.chooserLocalita();
-    display_.showCityInSettings(m.miaLocalita);
-    display_.writePreferences();
+    m.miaLocalita = peers_.popUpMeteo.miaLocalita;
+    peers_.preferences.writePreferences();
     updateCurrServiceMeteoPart2();
     leggoXML();
 }
@@ -86,7 +92,6 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
     m.meteoService = serviceMeteo1.codeName;
     m.currServiceMeteo = &serviceMeteo1;
     currServiceMeteo = prevServiceMeteo = &serviceMeteo1;
-    display_.showServiceInSettings(serviceMeteo1.smName, serviceMeteo1.codeName);
     return true;
 }
 
@@ -105,7 +110,7 @@ void WeatherPipeline::leggoXML() {
     // A new request replaces one still under way on the same request object; only the newest
     // answer is heard. The retry timer is independent of it.
     loaderXML.get(QUrl(get_xml_url_fl(), QUrl::StrictMode));
-    display_.readLangPackInitIfStored();
+    peers_.langPacks.readLangPackInitIfStored();
 }
 
 void WeatherPipeline::ioErrorHandler() {
@@ -137,8 +142,8 @@ void WeatherPipeline::onComplete(const QByteArray& body) {
     QDomDocument doc;
     const bool isMarkup = bool(doc.setContent(body));
     if (isCityNotFound(body, doc)) {
-        display_.openChooserNotFound();
-        display_.clockErrorMeteo();
+        peers_.popUpMeteo.apriPopUp(true);
+        peers_.clockFace.errorMeteo();
         return;
     }
     // Anything that is not markup cannot be read: dropped, without a retry.
@@ -152,24 +157,8 @@ void WeatherPipeline::onComplete(const QByteArray& body) {
     my_clear_humidity = s.my_clear_humidity(doc);
     my_humidity = my_clear_humidity + "%";
     my_condition_label = s.weatherDesc(doc);
-    if (const auto where = s.utcTime(doc)) getUtcToLocalDelta(*where);
+    if (const auto where = s.utcTime(doc)) loaderURUTLD.ask(where->lat, where->lon);
     else renderingData(0);
-}
-
-void WeatherPipeline::getUtcToLocalDelta(const ServiceMeteo::Position& where) {
-    QUrl url(config_.value("services", "timezone") + QStringLiteral("/maps/api/timezone/xml"));
-    QUrlQuery q;
-    q.addQueryItem("location", where.lat + "," + where.lon);
-    q.addQueryItem("timestamp", QString::number(std::llround(clock_.epochMs() / 1000.0)));
-    q.addQueryItem("sensor", "true");
-    url.setQuery(q);
-    loaderURUTLD.get(url);
-}
-
-int WeatherPipeline::leadingInteger(const QString& text) {
-    static const QRegularExpression re(R"(^\s*([+-]?\d+))");
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 int WeatherPipeline::dayShift(int utcHour, int utcMinute, double offsetHours) {
@@ -179,40 +168,34 @@ int WeatherPipeline::dayShift(int utcHour, int utcMinute, double offsetHours) {
     return 0;
 }
 
-void WeatherPipeline::onCompleteURUTLD(const QByteArray& body) {
-    URUTLD_XML.setContent(body);
-    const QDomElement root = URUTLD_XML.documentElement();
-    int shift = 0;
-    if (root.firstChildElement("status").text().trimmed().toLower() == QLatin1String("ok")) {
-        const double offset = (leadingInteger(root.firstChildElement("raw_offset").text()) +
-                               leadingInteger(root.firstChildElement("dst_offset").text())) /
-                              3600.0;
-        const QDateTime utc = clock_.utcTime();
-        shift = dayShift(utc.time().hour(), utc.time().minute(), offset);
-    }
-    renderingData(shift);
+void WeatherPipeline::onCompleteURUTLD(double offset) {
+    const QDateTime utc = clock_.utcTime();
+    renderingData(dayShift(utc.time().hour(), utc.time().minute(), offset));
 }
 
 void WeatherPipeline::renderingData(int shift) {
     Model& m = Model::instance();
     ServiceMeteo& s = *currServiceMeteo;
-    display_.trackSearch(m.miaLocalita);
-    display_.meteoUpdate(my_postal_code, my_country, my_td_cond, my_temp_c, my_humidity);
+    Clock& face = peers_.clockFace;
+    peers_.tracker.tracciaPagina(QStringLiteral("/Bvt/Search/") + m.miaLocalita);
+    face.meteoTool->updateMeteo(my_postal_code, my_country, my_td_cond, my_temp_c, my_humidity);
     m.meteo = traduceServiceMeteo0(my_td_cond);
     const int first = s.firstDayForecast(externalXML);
     m.dayFirstForecast = mod7(first + shift);
-    display_.clockClearDays();
+    face.arrayDOW.clear();
     for (int i = 0; i < 5; ++i)
-        display_.clockSetMeteo(i, giornoSettLabel[mod7(first + i + shift)], s.my_cond(externalXML, i),
+        face.setMeteo(i, giornoSettLabel[mod7(first + i + shift)], s.my_cond(externalXML, i),
                                s.temp_min_c(externalXML, i), s.temp_max_c(externalXML, i));
-    display_.clockStartAnim();
+    face.startAnim();
     myData = {m.meteo, m.miaLocalita, my_temp_c, my_clear_humidity, m.uniqueUserID};
-    display_.postReading(myData);
-    display_.armForecastDailyNow();
+    peers_.php_comm.setTheData(myData);
+    // Once the clock face has revealed this reading, the forecast page loads its own.
+    face.once(QStringLiteral("getForecastDailyNowEvent"), {this, "getForecastDailyNowFnct"},
+              [this](platform::Event&) { getForecastDailyNowFnct(); });
 }
 
 void WeatherPipeline::getForecastDailyNowFnct() {
-    display_.forecastGetMeteo(Model::instance().miaLocalita);
+    peers_.forecastDaily.getMeteo(Model::instance().miaLocalita);
 }
 
 void WeatherPipeline::changeServiceBtnFnct() {
@@ -220,14 +203,14 @@ void WeatherPipeline::changeServiceBtnFnct() {
     ServiceMeteo* chosen = adapterFor(m.meteoService);
     if (!chosen) return; // the sub-menu only offers the two services
     m.currServiceMeteo = chosen;
-    display_.writePreferences();
+    peers_.preferences.writePreferences();
     currServiceMeteo = chosen;
-    display_.showServiceInSettings(chosen->smName, chosen->codeName);
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {
     if (currServiceMeteo == prevServiceMeteo) return;
-    if (!display_.chooserTextEmpty()) display_.setChooserText(Model::instance().miaLocalita);
+    QString& chooserText = peers_.popUpMeteo.miaLocalita;
+    if (!chooserText.isEmpty()) chooserText = Model::instance().miaLocalita;
     okPopUpFnct();
     prevServiceMeteo = currServiceMeteo;
 }

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "model/Reading.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "weather/ServiceMeteo.h"
-#include "weather/WeatherDisplay.h"
+#include "weather/TimeZoneLookup.h"
 
 #include <QDomDocument>
 #include <QStringList>
 
+class Clock;
+class ForecastDaily;
+class LangPacks;
+class Php_comm;
+class PopUpMeteo;
+class Preferences;
+class Tracker;
 namespace platform {
 class Config;
 }
@@ -17,8 +25,20 @@ class Config;
 // the home screen and hands the reading over for posting. Also switches services.
 class WeatherPipeline {
 public:
+    // What the pipeline works with: the clock face it fills (it holds the current conditions),
+    // the city chooser it reads and re-opens, and the peers it hands its results to.
+    struct Peers {
+        Clock& clockFace;
+        PopUpMeteo& popUpMeteo;
+        ForecastDaily& forecastDaily;
+        Preferences& preferences;
+        Php_comm& php_comm;
+        LangPacks& langPacks;
+        Tracker& tracker;
+    };
+
     WeatherPipeline(platform::Clock& clock, platform::Http& http, const platform::Config& config,
-                    WeatherDisplay& display);
+                    Peers peers);
 
     // The two services, built once.
     ServiceMeteo serviceMeteo0, serviceMeteo1;
@@ -30,18 +50,20 @@ public:
     static QString getKey();
     static QString getKey1();
     ServiceMeteo* adapterFor(const QString& codeName);
+    // The adapter of a stored service code is the one in use from now on, and counts as the
+    // one the weather shown came from; an unknown code changes nothing.
+    void useService(const QString& codeName);
 
     int tentativi = 0;
     static constexpr int maxRetries = 10; // retries while tentativi is at most this: 12 requests
     platform::Timer myTimerXML;
     platform::HttpRequest loaderXML;
-    platform::HttpRequest loaderURUTLD;
+    TimeZoneLookup loaderURUTLD;
     QDomDocument externalXML;
-    QDomDocument URUTLD_XML;
     QString my_postal_code, my_country, my_td_cond, my_temp_c, my_clear_humidity, my_humidity,
         my_condition_label;
     const QStringList giornoSettLabel{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    WeatherDisplay::Reading myData;
+    Reading myData;
 
     void okPopUpFnct();
     void leggoXML();
@@ -50,8 +72,7 @@ public:
     void onComplete(const QByteArray& body);
     void ioErrorHandler();
     void leggoXMLtimerComplete();
-    void getUtcToLocalDelta(const ServiceMeteo::Position& where);
-    void onCompleteURUTLD(const QByteArray& body);
+    void onCompleteURUTLD(double offsetHours);
     void renderingData(int shift);
     void getForecastDailyNowFnct();
     void changeServiceBtnFnct();
@@ -61,13 +82,11 @@ public:
 
     // The day shift for the city's local date against UTC: +1, -1 or 0.
     static int dayShift(int utcHour, int utcMinute, double offsetHours);
-    // The integer value of a text's leading signed digits ("3600.0000000" gives 3600).
-    static int leadingInteger(const QString& text);
     // The two replies that mean the city is not known.
     static bool isCityNotFound(const QByteArray& body, const QDomDocument& parsed);
 
 private:
     platform::Clock& clock_;
     const platform::Config& config_;
-    WeatherDisplay& display_;
+    Peers peers_;
 };

@@ -9,14 +9,11 @@ TEST(EventRouting, OnlyTheFirstReadReplyAfterArmingIsApplied) {
     AppFixture f;
     Model& m = Model::instance();
     f.clock.flush(); // start-up's own arming is used by its first reply
-    f.app->php_comm->myJsonString = R"({"param":{"showNumMaxInterst":5},"righe":[]})";
-    f.app->php_comm->dispatch("parseDataEvent");
+    f.readReply(R"({"param":{"showNumMaxInterst":5},"righe":[]})");
     EXPECT_EQ(m.showNumMaxInterst, 5);
     f.app->dispatch("refreshDataDBEvent"); // arms again
-    f.app->php_comm->myJsonString = R"({"param":{"showNumMaxInterst":7},"righe":[]})";
-    f.app->php_comm->dispatch("parseDataEvent");
-    f.app->php_comm->myJsonString = R"({"param":{"showNumMaxInterst":9},"righe":[]})";
-    f.app->php_comm->dispatch("parseDataEvent");
+    f.readReply(R"({"param":{"showNumMaxInterst":7},"righe":[]})");
+    f.readReply(R"({"param":{"showNumMaxInterst":9},"righe":[]})");
     EXPECT_EQ(m.showNumMaxInterst, 7);
 }
 
@@ -33,8 +30,7 @@ TEST(EventRouting, ParametersOfAReadReply) {
     for (const auto& c : cases) {
         AppFixture f;
         Model::instance().showNumMaxInterst = 2;
-        f.app->php_comm->myJsonString = c.json;
-        f.app->php_comm->dispatch("parseDataEvent");
+        f.readReply(c.json);
         EXPECT_EQ(Model::instance().showNumMaxInterst, c.cap) << c.json;
         EXPECT_EQ(Model::instance().showADMob, c.page) << c.json;
         EXPECT_EQ(Model::instance().showCityADMob, c.city) << c.json;
@@ -42,8 +38,7 @@ TEST(EventRouting, ParametersOfAReadReply) {
     }
     AppFixture notJson;
     Model::instance().showNumMaxInterst = 2;
-    notJson.app->php_comm->myJsonString = "not json";
-    notJson.app->php_comm->dispatch("parseDataEvent");
+    notJson.readReply("not json");
     EXPECT_EQ(Model::instance().showNumMaxInterst, 2); // the switches are skipped
 }
 

@@ -7,6 +7,7 @@
 #include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,10 @@ TEST(StartUp, ClockFadesInOnceWhenFirstGivenTheTime) {
 TEST(StartUp, ModelAndHandsFromTheFirstSteps) {
     AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30)));
     EXPECT_EQ(Model::instance().langDevice.isEmpty(), false);
-    EXPECT_EQ(f.app->weather.serviceMeteo0.codeName, "serviceMeteo0");
-    EXPECT_EQ(f.app->weather.serviceMeteo1.smName, "Open Weather Map");
-    EXPECT_TRUE(f.app->weather.serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
-    EXPECT_TRUE(Model::instance().owmKeys.contains(f.app->weather.serviceMeteo1.urlPart2.section('=', -1)));
+    EXPECT_EQ(f.app->weather().serviceMeteo0.codeName, "serviceMeteo0");
+    EXPECT_EQ(f.app->weather().serviceMeteo1.smName, "Open Weather Map");
+    EXPECT_TRUE(f.app->weather().serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
+    EXPECT_TRUE(Model::instance().owmKeys.contains(f.app->weather().serviceMeteo1.urlPart2.section('=', -1)));
     Clock* clock = f.app->bg->clock;
     EXPECT_DOUBLE_EQ(clock->lS->rotation(), 180);
     EXPECT_DOUBLE_EQ(clock->lM->rotation(), 63);

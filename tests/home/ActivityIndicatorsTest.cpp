@@ -2,7 +2,7 @@
 
 #include "home/Loading.h"
 #include "home/UpdateData.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 

@@ -58,16 +58,18 @@ TEST(ConditionIcons, TheServiceInUsePicksTheTable) {
     }
 }
 
-TEST(ConditionIcons, TheAdapterInUseWinsOverTheChosenCode) {
+TEST(ConditionIcons, TheChosenServiceNamesTheTable) {
     HomeFixture f;
     Condition icon(f.root, "icon");
-    ServiceMeteo wwo;
-    wwo.codeName = "serviceMeteo0";
-    Model::instance().meteoService = "serviceMeteo1";
-    Model::instance().currServiceMeteo = &wwo;
+    Model::instance().meteoService = "serviceMeteo0";
     icon.settaMeteo("113");
     EXPECT_EQ(icon.currentLabel(), "sunny");
-    Model::instance().currServiceMeteo = nullptr;
+    // 113 is no Open Weather Map code: the picture stays.
+    Model::instance().meteoService = "serviceMeteo1";
+    icon.settaMeteo("113");
+    EXPECT_EQ(icon.currentLabel(), "sunny");
+    icon.settaMeteo("200");
+    EXPECT_EQ(icon.currentLabel(), "thunder_storm");
 }
 
 TEST(ConditionIcons, SharedReadingsAndThreeHourlySlotsUseTheirOwnFamilies) {

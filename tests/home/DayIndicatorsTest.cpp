@@ -3,7 +3,7 @@
 #include "home/DayMC.h"
 #include "home/DaySett.h"
 #include "home/DaysDate.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 

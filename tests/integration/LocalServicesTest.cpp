@@ -2,13 +2,14 @@
 // brevant-maker-server for the social weather, the parameters and the language pack.
 #include "home/Clock.h"
 #include "home/OrologioBG.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "location/PopUpMeteo.h"
 #include "model/Preferences.h"
 #include "platform/Storage.h"
 #include "platform/TextField.h"
 #include "support/LiveApp.h"
 #include "support/ServerProcess.h"
+#include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(LocalServices, FiveFailedRequestsThenTheSixthSucceeds) {
     LiveApp live(s.ini());
     ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
     EXPECT_EQ(s.requests().filter("/data/2.5/forecast/daily").size(), 6);
-    EXPECT_EQ(live.app->weather.tentativi, 0);
+    EXPECT_EQ(live.app->weather().tentativi, 0);
 }
 
 TEST(MakerServer, ReadingIsPostedAndReadBackAndTheParametersApplied) {
@@ -107,8 +108,8 @@ TEST(MakerServer, ReadingIsPostedAndReadBackAndTheParametersApplied) {
     const QJsonObject mine = rows[0].toObject();
     EXPECT_EQ(mine["location"].toString(), "Milan, Italy");
     EXPECT_EQ(mine["conditions"].toString(), m.meteo);
-    EXPECT_EQ(mine["temperature"].toString(), live.app->weather.my_temp_c);
-    EXPECT_EQ(mine["humidity"].toString(), live.app->weather.my_clear_humidity);
+    EXPECT_EQ(mine["temperature"].toString(), live.app->weather().my_temp_c);
+    EXPECT_EQ(mine["humidity"].toString(), live.app->weather().my_clear_humidity);
     ASSERT_TRUE(live.runUntil([&] { return m.showNumMaxInterst == 3; }, 5000)); // from the server's settings
     EXPECT_TRUE(m.showADMob);
     EXPECT_FALSE(m.showEverADMob);

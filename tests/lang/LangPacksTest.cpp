@@ -1,17 +1,25 @@
 // Choosing the language, handing it to the widgets, and the stored pack with its version
 // check, on virtual time with a real private folder.
 #include "lang/LangPacks.h"
+#include "ads/Tracker.h"
 #include "lang/LangPack.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
 #include "platform/Clock.h"
+#include "platform/Stage.h"
 #include "platform/Storage.h"
+#include "server/Php_comm.h"
+#include "support/FakeHttp.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,17 +45,22 @@ QDomDocument packDoc(int version) {
     return d;
 }
 
-QString announcing(const QString& langPack4Ver) {
-    return QStringLiteral(R"({"param":{"langPack4Ver":%1},"righe":[]})").arg(langPack4Ver);
+std::optional<int> announcing(const QString& langPack4Ver) {
+    return ReadReply::parse(
+               QStringLiteral(R"({"param":{"langPack4Ver":%1},"righe":[]})").arg(langPack4Ver))
+        .langPack4Ver;
 }
 
-class LangPacksTest : public ::testing::Test {
+// The packs with the real peers they talk to: the preferences file, the maker server's client
+// and the tracker, whose requests are answered by nobody. The screen is this fixture.
+class LangPacksTest : public ::testing::Test, public LanguageScreen, public PreferencesHost {
 protected:
     void SetUp() override {
         Model::discardInstance();
         Model& m = Model::instance();
         m.localLangPack = LangPack::embedded();
         m.langDevice = "en";
+        m.bvtLP = "http://maker.test/tovrinLab/bvt_4_lp.php";
         packs = makePacks();
     }
     void TearDown() override {
@@ -56,27 +69,43 @@ protected:
     }
 
     std::unique_ptr<LangPacks> makePacks() {
-        auto p = std::make_unique<LangPacks>(
-            storage, LangPacks::Hooks{
-                         .writePreferences = [this] { log.push_back("writePreferences"); },
-                         .getNewLanguagePack = [this] { log.push_back("getNewLanguagePack"); },
-                         .tracciaPagina = [this](const QString& path) { log.push_back(path); },
-                         .attachPopulateData = [this] { log.push_back("attachPopulateData"); },
-                         .getTheData = [this] { log.push_back("getTheData"); },
-                     });
-        // The last widget in line tells what was applied: the language and its "Ok" text.
-        p->receivers.infoPage = [this](const QDomElement& node) {
-            applied.push_back(Model::instance().currLang + ": " + LangText::text(node, "Ok"));
-        };
-        p->receivers.cityChooserCharset = [this](const QString& c) { charset = c; };
-        return p;
+        return std::make_unique<LangPacks>(storage, preferences, *php_comm, tracker, *this);
     }
 
+    // The last widget in line tells what was applied: the language and its "Ok" text.
+    void applyLanguage(const QDomElement& node, const QString& code,
+                       const QString& charsetInput) override {
+        applied.push_back(Model::instance().currLang + ": " + LangText::text(node, "Ok"));
+        appliedCode = code;
+        charset = charsetInput;
+        if (onApply)
+            onApply(node);
+    }
+    void startTutorial() override {}
+    void applyPreferences(bool) override {}
+    void updateAdEverElem() override { written.push_back(Model::instance().lang); }
+
+    // What went to the network, in order: pack downloads and tracked pages.
+    std::vector<QString> log() const {
+        std::vector<QString> out;
+        for (const auto& s : http.sent) {
+            const QString url = s.request.url.toString(QUrl::FullyEncoded);
+            if (url == Model::instance().bvtLP)
+                out.push_back("getNewLanguagePack");
+            else if (const qsizetype at = url.indexOf("LanguageVersion%3A"); at >= 0)
+                out.push_back("/Bvt/LanguageVersion:" +
+                              url.mid(at + 18).section(QRegularExpression("[^0-9]"), 0, 0));
+            else
+                out.push_back(url);
+        }
+        return out;
+    }
+    int downloads() const { return int(std::ranges::count(log(), QString("getNewLanguagePack"))); }
+
     // Writes a stored pack and reads it with the version check, as a read reply would.
-    void checkStored(const QByteArray& stored, const QString& json) {
+    void checkStored(const QByteArray& stored, std::optional<int> announced) {
         ASSERT_TRUE(storage.write(kFile, stored));
-        Model::instance().myJsonString = json;
-        packs->readLangPack();
+        packs->readLangPack(announced);
         clock.flush();
     }
 
@@ -91,10 +120,18 @@ protected:
     QTemporaryDir dir;
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
+    FakeHttp http{clock};
+    platform::Stage stage{clock};
+    platform::Clip* root = new platform::Clip(stage, "root");
+    Php_comm* php_comm = new Php_comm(root, http, "http://maker.test");
+    Tracker tracker{http, "http://tracker.test", "7"};
+    Preferences preferences{storage, clock, *this};
     std::unique_ptr<LangPacks> packs;
-    std::vector<QString> log;
     std::vector<QString> applied;
+    std::vector<QString> written; // the language each preferences write stored
+    QString appliedCode;
     QString charset;
+    std::function<void(const QDomElement&)> onApply;
 };
 
 TEST_F(LangPacksTest, ChoosesFromTheChoiceAndTheDevice) {
@@ -119,74 +156,25 @@ TEST_F(LangPacksTest, ChoosesFromTheChoiceAndTheDevice) {
         m.lang = c.lang;
         m.langDevice = c.device;
         QString settings;
-        packs->receivers.settingPage = [&](const QDomElement& node) {
-            settings = LangText::text(node, "Settings");
-        };
+        onApply = [&](const QDomElement& node) { settings = LangText::text(node, "Settings"); };
         packs->readLocalLangPack();
         EXPECT_EQ(m.currLang, QString(c.currLang)) << c.lang << "/" << c.device;
+        EXPECT_EQ(appliedCode, m.currLang);
         EXPECT_EQ(settings, QString::fromUtf8(c.settings)) << c.lang << "/" << c.device;
         EXPECT_EQ(charset, QString::fromUtf8("A-Z a-z À-ÿ Ā-ǿ , Ѐ-ҁ Ҋ-ԝ"));
     }
 }
 
-TEST_F(LangPacksTest, HandsOverInOrderAndSkipsEmptySlots) {
-    std::vector<QString> order;
-    LangReceivers& r = packs->receivers;
-    auto node = [&](const char* name) {
-        return [&order, name](const QDomElement& n) {
-            order.push_back(QString(name) + (n.tagName() == "de" ? "" : "?"));
-        };
-    };
-    auto plain = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
-    r.tutorial = node("tutorial");
-    r.cityChooserCharset = [&](const QString& c) { order.push_back("charset " + c); };
-    r.dayOfWeek = node("dayOfWeek");
-    r.clockFace = plain("clockFace");
-    r.dateIndicator = plain("dateIndicator");
-    r.socialList = node("socialList");
-    r.settingPage = node("settingPage");
-    r.menu = node("menu");
-    r.photoPage = node("photoPage");
-    bool readingRendered = true;
-    r.photoOverlayReady = [&] { return readingRendered; };
-    r.photoOverlay = plain("photoOverlay");
-    r.cityChooser = node("cityChooser");
-    r.forecastPage = node("forecastPage");
-    r.languageButtons = [&](const QString& code) { order.push_back("languageButtons " + code); };
-    r.infoPage = node("infoPage");
-
-    Model::instance().lang = "de";
-    packs->setLocalLangPack();
-    std::vector<QString> expected{
-        "tutorial",           QString::fromUtf8("charset A-Z a-z À-ÿ Ā-ǿ , Ѐ-ҁ Ҋ-ԝ"),
-        "dayOfWeek",          "clockFace",
-        "dateIndicator",      "socialList",
-        "settingPage",        "menu",
-        "photoPage",          "photoOverlay",
-        "cityChooser",        "forecastPage",
-        "languageButtons de", "infoPage"};
-    EXPECT_EQ(order, expected);
-
-    // A menu not built yet, and no reading rendered: both pass their turn.
-    order.clear();
-    r.menu = nullptr;
-    readingRendered = false;
-    packs->setLocalLangPack();
-    std::erase(expected, "menu");
-    std::erase(expected, "photoOverlay");
-    EXPECT_EQ(order, expected);
-}
-
 TEST_F(LangPacksTest, OlderStoredPackIsDownloadedOnceThenApplied) {
     checkStored(packXml(129), announcing("130"));
-    EXPECT_EQ(log, (std::vector<QString>{"getNewLanguagePack", "/Bvt/LanguageVersion:130"}));
+    EXPECT_EQ(log(), (std::vector<QString>{"getNewLanguagePack", "/Bvt/LanguageVersion:130"}));
     EXPECT_TRUE(applied.empty()); // read, kept in use, but the newer pack is awaited
     EXPECT_EQ(Model::instance().langDocVersion, 129);
     EXPECT_EQ(LangPack::version(Model::instance().localLangPack), 129);
 
-    packs->newLangPackFnct(packDoc(130));
+    packs->newLangPackFnct(packDoc(130), announcing("130"));
     clock.flush();
-    EXPECT_EQ(log.size(), 2u); // no second download
+    EXPECT_EQ(log().size(), 2u); // no second download
     EXPECT_EQ(applied, std::vector<QString>{"en: Ok 130"});
     EXPECT_EQ(Model::instance().langDocVersion, 130);
     // Stored as the bare document: raw UTF-8, no count in front.
@@ -199,21 +187,20 @@ TEST_F(LangPacksTest, OlderStoredPackIsDownloadedOnceThenApplied) {
 TEST_F(LangPacksTest, FirstDownloadRoundTripsTheWholePack) {
     // The real pack as the server sends it, declaration and Arabic included, with no stored
     // pack yet: stored, read back and applied in the saved language.
-    Model::instance().myJsonString = announcing("129");
     Model::instance().lang = "ar";
     const QDomDocument download = LangPack::embedded();
-    packs->newLangPackFnct(download);
+    packs->newLangPackFnct(download, announcing("129"));
     clock.flush();
     const QString arabicOk = LangText::text(LangPack::languageNode(download, "ar"), "Ok");
     ASSERT_FALSE(arabicOk.isEmpty());
     EXPECT_EQ(applied, std::vector<QString>{"ar: " + arabicOk});
     EXPECT_EQ(Model::instance().langDocVersion, 129);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log().empty());
 }
 
 TEST_F(LangPacksTest, WhatTheReplyAnnouncesDecidesTheDownload) {
     const struct {
-        QString json;
+        std::optional<int> announced;
         bool download;
     } cases[] = {
         {announcing("130"), true},
@@ -226,56 +213,55 @@ TEST_F(LangPacksTest, WhatTheReplyAnnouncesDecidesTheDownload) {
         {announcing("null"), false},
         {announcing("true"), false},
         {announcing("1e300"), false},
-        {R"({"param":{}})", false},
-        {R"({"param":"langPack4Ver=130"})", false},
-        {"not json", false},
-        {"", false}, // before the first reply
+        {ReadReply::parse(R"({"param":{}})").langPack4Ver, false},
+        {ReadReply::parse(R"({"param":"langPack4Ver=130"})").langPack4Ver, false},
+        {ReadReply::parse("not json").langPack4Ver, false},
+        {std::nullopt, false}, // before the first reply
     };
     for (const auto& c : cases) {
-        log.clear();
+        SCOPED_TRACE(c.announced.value_or(-1));
+        http.sent.clear();
         applied.clear();
-        checkStored(packXml(129), c.json);
-        EXPECT_EQ(!log.empty(), c.download) << c.json.toStdString();
-        EXPECT_EQ(applied.empty(), c.download) << c.json.toStdString();
+        checkStored(packXml(129), c.announced);
+        EXPECT_EQ(!log().empty(), c.download);
+        EXPECT_EQ(applied.empty(), c.download);
     }
 }
 
 TEST_F(LangPacksTest, ServerStillServingAnOlderPackIsNotAskedAgainInTheRun) {
     checkStored(packXml(129), announcing("130"));
     // That download failed: nothing arrived, so the next reply asks again.
-    packs->readLangPack();
+    packs->readLangPack(announcing("130"));
     clock.flush();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "getNewLanguagePack"), 2);
+    EXPECT_EQ(downloads(), 2);
     // It arrives, still at 129: it is applied, and later replies do not ask for it again.
-    packs->newLangPackFnct(packDoc(129));
+    packs->newLangPackFnct(packDoc(129), announcing("130"));
     clock.flush();
-    packs->readLangPack();
+    packs->readLangPack(announcing("130"));
     clock.flush();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "getNewLanguagePack"), 2);
+    EXPECT_EQ(downloads(), 2);
     EXPECT_EQ(applied, (std::vector<QString>{"en: Ok 129", "en: Ok 129"}));
     // A higher announcement is a new version: asked for once more.
-    Model::instance().myJsonString = announcing("131");
-    packs->readLangPack();
+    packs->readLangPack(announcing("131"));
     clock.flush();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "getNewLanguagePack"), 3);
-    EXPECT_EQ(log.back(), "/Bvt/LanguageVersion:131");
+    EXPECT_EQ(downloads(), 3);
+    EXPECT_EQ(log().back(), "/Bvt/LanguageVersion:131");
 }
 
 TEST_F(LangPacksTest, ReadDuringAReadIsDropped) {
     ASSERT_TRUE(storage.write(kFile, packXml(129)));
-    Model::instance().myJsonString = announcing("130");
     packs->readLangPackInit();
     EXPECT_TRUE(packs->readLangPackIsInLoadMode());
-    packs->readLangPack(); // the version check of this reply does not happen
+    packs->readLangPack(announcing("130")); // the version check of this reply does not happen
     packs->readLangPackInit();
     clock.flush();
     EXPECT_FALSE(packs->readLangPackIsInLoadMode());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log().empty());
     EXPECT_EQ(applied, std::vector<QString>{"en: Ok 129"});
     // Once the read is over the next one runs.
-    packs->readLangPack();
+    packs->readLangPack(announcing("130"));
     clock.flush();
-    EXPECT_EQ(log.front(), "getNewLanguagePack");
+    EXPECT_EQ(log().front(), "getNewLanguagePack");
 }
 
 TEST_F(LangPacksTest, UnusableStoredFileKeepsThePackInUseAndMakesWayForADownload) {
@@ -290,11 +276,11 @@ TEST_F(LangPacksTest, UnusableStoredFileKeepsThePackInUseAndMakesWayForADownload
         "",
     };
     for (const QByteArray& bytes : damaged) {
-        log.clear();
+        http.sent.clear();
         applied.clear();
         Model::instance().langDocVersion = 7;
         checkStored(bytes, announcing("130"));
-        EXPECT_TRUE(log.empty()) << bytes.left(30).toStdString(); // check skipped
+        EXPECT_TRUE(log().empty()) << bytes.left(30).toStdString(); // check skipped
         EXPECT_TRUE(applied.empty());
         EXPECT_EQ(LangPack::version(Model::instance().localLangPack), 129); // the embedded one
         EXPECT_EQ(Model::instance().langDocVersion, 7);
@@ -302,7 +288,7 @@ TEST_F(LangPacksTest, UnusableStoredFileKeepsThePackInUseAndMakesWayForADownload
         EXPECT_FALSE(packs->readLangPackIsInLoadMode());
     }
     // The next download is stored and applied as usual.
-    packs->newLangPackFnct(packDoc(130));
+    packs->newLangPackFnct(packDoc(130), announcing("130"));
     clock.flush();
     EXPECT_EQ(applied, std::vector<QString>{"en: Ok 130"});
 }
@@ -313,21 +299,21 @@ TEST_F(LangPacksTest, ADownloadNeverReplacesTheStoredPackWithSomethingWorse) {
     QDomDocument notAPack;
     notAPack.setContent(QByteArray("<html><p>oops</p></html>"));
     for (const QDomDocument& download : {packDoc(128), notAPack}) {
-        packs->newLangPackFnct(download);
+        packs->newLangPackFnct(download, announcing("130"));
         clock.flush();
         EXPECT_EQ(storedVersion(), 130);
     }
     EXPECT_EQ(applied, (std::vector<QString>{"en: Ok 130", "en: Ok 130", "en: Ok 130"}));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log().empty());
 }
 
 TEST_F(LangPacksTest, MissingFileAppliesNothing) {
     packs->readLangPackInit();
     clock.flush();
-    packs->readLangPack();
+    packs->readLangPack(announcing("130"));
     clock.flush();
     EXPECT_TRUE(applied.empty());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log().empty());
     EXPECT_FALSE(packs->readLangPackIsInLoadMode());
 }
 
@@ -343,20 +329,17 @@ TEST_F(LangPacksTest, StoredPackAppliedAtTheFirstFetchInTheSavedLanguage) {
 }
 
 TEST_F(LangPacksTest, LanguageButtonsWriteThePreferencesThenApply) {
-    packs->receivers.languageButtons = [&](const QString& code) {
-        log.push_back("buttons " + code);
-    };
     packs->clickRadioLangBtnFnct("it");
     EXPECT_EQ(Model::instance().lang, "it");
-    EXPECT_EQ(log, (std::vector<QString>{"writePreferences", "buttons it"}));
+    EXPECT_EQ(written, std::vector<QString>{"it"});
+    EXPECT_EQ(applied, std::vector<QString>{"it: " + LangText::text(LangPack::languageNode(
+                                                         LangPack::embedded(), "it"), "Ok")});
     EXPECT_EQ(Model::instance().currLang, "it");
+    EXPECT_TRUE(storage.exists(Model::PREFERENCES_XML));
     packs->clickRadioLangBtnFnct("");
     EXPECT_EQ(Model::instance().lang, "default");
     EXPECT_EQ(Model::instance().currLang, "en");
-
-    log.clear();
-    packs->updateLanguageFnct();
-    EXPECT_EQ(log, (std::vector<QString>{"attachPopulateData", "getTheData"}));
+    EXPECT_EQ(written, (std::vector<QString>{"it", "default"}));
 }
 
 TEST_F(LangPacksTest, ALoadFinishingAfterTheOwnerIsGoneIsIgnored) {

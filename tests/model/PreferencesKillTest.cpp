@@ -28,6 +28,13 @@ void fillModel(Model& m, int n) {
 }
 constexpr int longestList = 1500;
 
+// The writer shows nothing.
+struct NoScreen : PreferencesHost {
+    void startTutorial() override {}
+    void applyPreferences(bool) override {}
+    void updateAdEverElem() override {}
+};
+
 } // namespace
 
 // The child of the test below: writes the preferences in a tight loop until it is killed.
@@ -38,7 +45,8 @@ TEST(PreferencesKill, DISABLED_WriterLoop) {
         GTEST_SKIP() << "started only by PreferencesKill.FileIsWholeAfterEveryKill";
     platform::VirtualClock clock;
     platform::Storage storage(clock, dirPath);
-    Preferences prefs(storage, clock, {});
+    NoScreen screen;
+    Preferences prefs(storage, clock, screen);
     Model::discardInstance();
     Model& m = Model::instance();
     for (int n = QRandomGenerator::global()->bounded(longestList);; n = (n + 1) % longestList) {

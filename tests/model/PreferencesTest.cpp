@@ -2,19 +2,20 @@
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
-#include "weather/ServiceMeteo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
-// The preferences on virtual time in an empty private folder, with every hook recorded in
-// the order it is called.
+// The preferences on virtual time in an empty private folder, with what they ask of the app
+// recorded in order.
 struct PreferencesFile : ::testing::Test {
     PreferencesFile() { Model::discardInstance(); }
     ~PreferencesFile() override { Model::discardInstance(); }
@@ -29,39 +30,25 @@ struct PreferencesFile : ::testing::Test {
         "<menuBtn>true</menuBtn><favcity></favcity><tutorialVer>2</tutorialVer><lang>default"
         "</lang></tovrinPref>");
 
-    Preferences::Hooks hooks() {
-        Preferences::Hooks h;
-        auto record = [this](const char* what) {
-            return [this, what](const QString& arg) { calls << QString(what) + ' ' + arg; };
-        };
-        auto flag = [this](const char* what) {
-            return [this, what](bool on) { calls << QString(what) + (on ? " on" : " off"); };
-        };
-        h.showCity = record("showCity");
-        h.showUnits = record("showUnits");
-        h.selectMeteoService = record("selectMeteoService");
-        h.showServiceName = record("showServiceName");
-        h.updateMenuBtnSwitch = [this] { calls << "updateMenuBtnSwitch"; };
-        h.setMenuBtnVisible = flag("menuBtnVisible");
-        h.selectSocialStartMode = record("selectSocialStartMode");
-        h.adapterFor = [this](const QString& code) -> ServiceMeteo* {
-            return code == "serviceMeteo0" ? &wwo : code == "serviceMeteo1" ? &owm : nullptr;
-        };
-        h.useAdapter = [this](ServiceMeteo& a) {
-            calls << "useAdapter " + a.codeName;
-            controllerAdapter = &a;
-        };
-        h.updateAdEverElem = [this] { calls << "updateAdEverElem"; };
-        h.setSocialPanelOpen = flag("socialPanel");
-        h.setSocialButtonOpen = flag("socialButton");
-        h.startTutorial = [this] { calls << "startTutorial"; };
-        h.setChooserCity = record("chooserCity");
-        h.leggoXML = [this](const QString& city) {
-            calls << "leggoXML " + city;
-            fileAtRequest = storedFile();
-        };
-        h.random = [this] { return randomFraction; };
-        return h;
+    // Records what the file asks of the app, in order.
+    struct Host : PreferencesHost {
+        explicit Host(PreferencesFile& f) : f(f) {}
+        void startTutorial() override { f.calls << "startTutorial"; }
+        void applyPreferences(bool fetchWeather) override {
+            f.calls << "apply";
+            if (!fetchWeather)
+                return;
+            f.calls << "leggoXML " + Model::instance().miaLocalita;
+            f.fileAtRequest = f.storedFile();
+        }
+        void updateAdEverElem() override { f.calls << "updateAdEverElem"; }
+        PreferencesFile& f;
+    };
+
+    // The fraction the next id is made with.
+    double nextFraction() const {
+        QRandomGenerator copy = random;
+        return copy.generateDouble();
     }
 
     void store(const QString& text) {
@@ -91,13 +78,11 @@ struct PreferencesFile : ::testing::Test {
     QTemporaryDir dir;
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
-    ServiceMeteo wwo = ServiceMeteo::worldWeatherOnline(QString());
-    ServiceMeteo owm = ServiceMeteo::openWeatherMap(QString());
-    ServiceMeteo* controllerAdapter = nullptr;
-    double randomFraction = 0.123456789123;
+    QRandomGenerator random{20261223};
     QStringList calls;
     QString fileAtRequest;
-    Preferences prefs{storage, clock, hooks()};
+    Host host{*this};
+    Preferences prefs{storage, clock, host, &random};
 };
 
 namespace {
@@ -108,11 +93,11 @@ QString replaced(QString text, const QString& from, const QString& to) {
 } // namespace
 
 TEST_F(PreferencesFile, FirstRunWritesTheDefaultsReadsThemBackAndAsksOnce) {
+    const QString id = Preferences::uniqueUserID(clock.epochMs(), nextFraction());
     prefs.initPreferences();
     // The write is synchronous; the read completes later.
     EXPECT_EQ(calls, QStringList({"startTutorial", "updateAdEverElem"}));
     const QByteArray bytes = storedBytes();
-    const QString id = "uid" + QString::number(clock.epochMs()) + ".123456789";
     const QString text = replaced(storedText, "uid1.5", id);
     EXPECT_EQ(storedFile(), text);
     // The framing: the byte count, big-endian, then the text.
@@ -122,17 +107,11 @@ TEST_F(PreferencesFile, FirstRunWritesTheDefaultsReadsThemBackAndAsksOnce) {
               QByteArray("<tovrinPref><defaultCity>Milan, Italy</defaultCity><defaultCoo"));
 
     clock.flush();
-    EXPECT_EQ(calls,
-              QStringList({"startTutorial", "updateAdEverElem", "chooserCity Milan, Italy",
-                           "showCity Milan, Italy", "showUnits metric",
-                           "selectMeteoService serviceMeteo1", "showServiceName Open Weather Map",
-                           "updateMenuBtnSwitch", "menuBtnVisible on", "selectSocialStartMode last",
-                           "useAdapter serviceMeteo1", "updateAdEverElem", "socialPanel off",
-                           "socialButton on", "leggoXML Milan, Italy"}));
+    EXPECT_EQ(calls, QStringList({"startTutorial", "updateAdEverElem", "apply",
+                                  "leggoXML Milan, Italy"}));
     const Model& m = Model::instance();
     EXPECT_EQ(m.uniqueUserID, id);
-    EXPECT_EQ(m.currServiceMeteo, &owm);
-    EXPECT_EQ(controllerAdapter, &owm);
+    EXPECT_EQ(m.meteoService, "serviceMeteo1");
 }
 
 TEST_F(PreferencesFile, ALaterStartReadsWithoutWritingOrTutorial) {
@@ -198,35 +177,19 @@ TEST_F(PreferencesFile, ReadingRules) {
          [](auto&, const QStringList& calls) { EXPECT_FALSE(calls.contains("startTutorial")); }},
         {"no meteoService is World Weather Online", "<meteoService>serviceMeteo1</meteoService>",
          "",
-         [this](const Model& m, const QStringList& calls) {
-             EXPECT_EQ(m.meteoService, "serviceMeteo0");
-             EXPECT_EQ(m.currServiceMeteo, &wwo);
-             EXPECT_TRUE(calls.contains("showServiceName World Weather Online"));
-         }},
+         [](const Model& m, auto&) { EXPECT_EQ(m.meteoService, "serviceMeteo0"); }},
         {"a code naming no adapter is World Weather Online",
          "<meteoService>serviceMeteo1</meteoService>", "<meteoService>yahoo</meteoService>",
-         [this](const Model& m, const QStringList& calls) {
-             EXPECT_EQ(m.meteoService, "serviceMeteo0");
-             EXPECT_EQ(m.currServiceMeteo, &wwo);
-             EXPECT_TRUE(calls.contains("selectMeteoService serviceMeteo0"));
-         }},
-        {"social panel: last and last open", "<socialMeteoLast>false</socialMeteoLast>",
+         [](const Model& m, auto&) { EXPECT_EQ(m.meteoService, "serviceMeteo0"); }},
+        {"social panel: last open", "<socialMeteoLast>false</socialMeteoLast>",
          "<socialMeteoLast>true</socialMeteoLast>",
-         [](auto&, const QStringList& calls) {
-             EXPECT_TRUE(calls.contains("socialPanel on") && calls.contains("socialButton off"));
-         }},
+         [](const Model& m, auto&) { EXPECT_EQ(m.socialMeteoLast, "true"); }},
         {"social panel: show", "<socialMeteoStartMode>last</socialMeteoStartMode>",
          "<socialMeteoStartMode>show</socialMeteoStartMode>",
-         [](const Model& m, const QStringList& calls) {
-             EXPECT_EQ(m.socialMeteoStartMode, "show");
-             EXPECT_TRUE(calls.contains("socialPanel on") && calls.contains("socialButton off"));
-         }},
-        {"social panel: hide wins over last open",
-         "<socialMeteoStartMode>last</socialMeteoStartMode><socialMeteoLast>false",
-         "<socialMeteoStartMode>hide</socialMeteoStartMode><socialMeteoLast>true",
-         [](auto&, const QStringList& calls) {
-             EXPECT_TRUE(calls.contains("socialPanel off") && calls.contains("socialButton on"));
-         }},
+         [](const Model& m, auto&) { EXPECT_EQ(m.socialMeteoStartMode, "show"); }},
+        {"social panel: hide", "<socialMeteoStartMode>last</socialMeteoStartMode>",
+         "<socialMeteoStartMode>hide</socialMeteoStartMode>",
+         [](const Model& m, auto&) { EXPECT_EQ(m.socialMeteoStartMode, "hide"); }},
         {"empty or unknown social texts keep the model's",
          "<socialMeteoStartMode>last</socialMeteoStartMode><socialMeteoLast>false",
          "<socialMeteoStartMode></socialMeteoStartMode><socialMeteoLast>maybe",
@@ -235,10 +198,7 @@ TEST_F(PreferencesFile, ReadingRules) {
              EXPECT_EQ(m.socialMeteoLast, "false");
          }},
         {"no menuBtn hides the menu button", "<menuBtn>true</menuBtn>", "",
-         [](const Model& m, const QStringList& calls) {
-             EXPECT_FALSE(m.menuBtn);
-             EXPECT_TRUE(calls.contains("menuBtnVisible off"));
-         }},
+         [](const Model& m, auto&) { EXPECT_FALSE(m.menuBtn); }},
         {"empty lang is default", "<lang>default</lang>", "<lang></lang>",
          [](const Model& m, auto&) { EXPECT_EQ(m.lang, "default"); }},
         {"a language code", "<lang>default</lang>", "<lang>de</lang>",
@@ -248,14 +208,11 @@ TEST_F(PreferencesFile, ReadingRules) {
         {"unknown units are metric", "<units>metric</units>", "<units>kelvin</units>",
          [](const Model& m, auto&) { EXPECT_EQ(m.units, "metric"); }},
         {"imperial", "<units>metric</units>", "<units>imperial</units>",
-         [](const Model& m, const QStringList& calls) {
-             EXPECT_EQ(m.units, "imperial");
-             EXPECT_TRUE(calls.contains("showUnits imperial"));
-         }},
+         [](const Model& m, auto&) { EXPECT_EQ(m.units, "imperial"); }},
         {"no city is an empty city", "<defaultCity>Milan, Italy</defaultCity>", "",
          [](const Model& m, const QStringList& calls) {
              EXPECT_EQ(m.miaLocalita, "");
-             EXPECT_TRUE(calls.contains("chooserCity "));
+             EXPECT_TRUE(calls.contains("leggoXML "));
          }},
         {"escaped texts", "<defaultCity>Milan, Italy</defaultCity><defaultCoordinates>",
          "<defaultCity>A &amp; B &lt;C&gt;</defaultCity><defaultCoordinates>45.4,9.1",
@@ -309,15 +266,15 @@ TEST_F(PreferencesFile, AMissingIdIsWrittenFirstThenOneRequest) {
         calls.clear();
         const QString text =
             replaced(storedText, "<uniqueUserID>uid1.5</uniqueUserID>", QString(stored));
+        const QString expectedId = Preferences::uniqueUserID(clock.epochMs(), nextFraction());
         startWith(text);
         const QString newId = Model::instance().uniqueUserID;
-        EXPECT_TRUE(QRegularExpression("^uid\\d{13}\\.123456789$").match(newId).hasMatch())
-            << newId.toStdString();
+        EXPECT_EQ(newId, expectedId);
         EXPECT_EQ(weatherRequests().size(), 1);
         // Asked only once the file held the id.
         EXPECT_EQ(fileAtRequest, replaced(storedText, "uid1.5", newId));
         // Both reads applied the settings.
-        EXPECT_EQ(calls.count("useAdapter serviceMeteo1"), 2);
+        EXPECT_EQ(calls.count("apply"), 2);
     }
 }
 
@@ -330,12 +287,14 @@ TEST_F(PreferencesFile, TheIdIsTimeDotNineDigitsAndNeverChanges) {
         {0.123456789123, "123456789"}, {0.5, "5"}, {0.0000001, "0000001"},
         {0.999999999999, "999999999"}, {0.0, ""},  {0.25, "25"},
     };
-    for (const auto& c : cases) {
-        randomFraction = c.fraction;
-        EXPECT_EQ(prefs.generateUniqueUserID(), "uid" + ms + "." + c.digits) << c.fraction;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::uniqueUserID(clock.epochMs(), c.fraction), "uid" + ms + "." + c.digits)
+            << c.fraction;
+    // Outside [0, 1) the fraction has no digits to give.
+    for (double odd : {1.0, -0.5, std::nan("")})
+        EXPECT_EQ(Preferences::uniqueUserID(clock.epochMs(), odd), "uid" + ms + ".") << odd;
+    EXPECT_EQ(prefs.generateUniqueUserID(), Preferences::uniqueUserID(clock.epochMs(), nextFraction()));
     Model::instance().uniqueUserID = "uid1.5";
-    randomFraction = 0.7;
     prefs.writePreferences();
     EXPECT_TRUE(storedFile().contains("<uniqueUserID>uid1.5</uniqueUserID>"));
 }
@@ -399,7 +358,7 @@ TEST_F(PreferencesFile, ATextTooLongForTheCountLeavesTheFileWhole) {
     clock.flush();
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(weatherRequests(), QStringList({"leggoXML Paris"}));
-    EXPECT_TRUE(calls.contains("showCity Paris"));
+    EXPECT_TRUE(calls.contains("apply"));
     EXPECT_EQ(m.favouriteCity.size(), 3000);
 }
 

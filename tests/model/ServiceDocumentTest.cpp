@@ -1,5 +1,6 @@
 #include "model/ServiceDocument.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 
@@ -13,11 +14,12 @@
 
 namespace {
 
-QString reply(const QString& docVer) {
-    return R"({"param":{"docVer":)" + docVer + R"(,"langPack4Ver":"1"},"righe":[]})";
+ReadReply reply(const QString& docVer) {
+    return ReadReply::parse(R"({"param":{"docVer":)" + docVer +
+                            R"(,"langPack4Ver":"1"},"righe":[]})");
 }
 
-struct ServiceDocumentFile : ::testing::Test {
+struct ServiceDocumentFile : ::testing::Test, PreferencesHost, DocumentHost {
     ServiceDocumentFile() {
         Model::discardInstance();
         restart();
@@ -27,11 +29,14 @@ struct ServiceDocumentFile : ::testing::Test {
     // A new run: the built-in lists again and a handshake that knows nothing.
     void restart() {
         Model::discardInstance();
-        doc = std::make_unique<ServiceDocument>(
-            storage, ServiceDocument::Hooks{[this] { calls << "initPreferences"; },
-                                            [this] { calls << "armParseData"; },
-                                            [this] { calls << "getTheData"; }});
+        doc = std::make_unique<ServiceDocument>(storage, prefs, *this);
     }
+    // There is never a preferences file here, so their start-up begins with the tutorial:
+    // that is where this test sees the next step begin.
+    void startTutorial() override { calls << "initPreferences"; }
+    void applyPreferences(bool) override {}
+    void updateAdEverElem() override {}
+    void getNewDocument() override { calls << "getNewDocument"; }
     void start() {
         doc->initDocument();
         clock.flush();
@@ -46,12 +51,13 @@ struct ServiceDocumentFile : ::testing::Test {
     QString storedFile() const {
         return platform::FramedString::decode(storedBytes()).value_or(QString());
     }
-    int documentRequests() const { return int(calls.count("getTheData")); }
+    int documentRequests() const { return int(calls.count("getNewDocument")); }
 
     QTemporaryDir dir;
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
     QStringList calls;
+    Preferences prefs{storage, clock, *this};
     std::unique_ptr<ServiceDocument> doc;
 };
 
@@ -129,13 +135,11 @@ TEST_F(ServiceDocumentFile, TheServerVersionIsComparedWithTheStoredOne) {
         start();
         doc->controlDocVersion(true, false, reply(c.serverDocVer));
         EXPECT_EQ(documentRequests(), c.requests);
-        // Armed before every request.
-        EXPECT_EQ(calls.count("armParseData"), c.requests);
     }
     restart();
     calls.clear();
-    for (const QString& bad : {QString("not json"), QString(R"({"righe":[]})"), QString("[]")})
-        doc->controlDocVersion(true, true, bad, 0);
+    for (const char* bad : {"not json", R"({"righe":[]})", "[]"})
+        doc->controlDocVersion(true, true, ReadReply::parse(bad), 0);
     EXPECT_EQ(documentRequests(), 0);
 }
 

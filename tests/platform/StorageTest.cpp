@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 using platform::FramedString::decode;
@@ -37,17 +38,43 @@ TEST(Storage, WritesReplaceAtomicallyAndLoadsCompleteLater) {
     ASSERT_TRUE(storage.write("f", "two"));
     std::optional<QByteArray> got;
     bool called = false;
-    storage.load("f", [&](std::optional<QByteArray> b) {
+    platform::Storage::Pending load = storage.load("f", [&](std::optional<QByteArray> b) {
         called = true;
         got = b;
     });
+    EXPECT_TRUE(load.pending());
     EXPECT_FALSE(called); // never inside the caller
     clock.flush();
     EXPECT_EQ(got, QByteArray("two"));
-    storage.load("missing", [&](std::optional<QByteArray> b) { got = b; });
+    EXPECT_FALSE(load.pending());
+    load = storage.load("missing", [&](std::optional<QByteArray> b) { got = b; });
     clock.flush();
     EXPECT_FALSE(got);
     const QString aside = storage.setAside("f");
     EXPECT_FALSE(storage.exists("f"));
     EXPECT_TRUE(storage.exists(aside));
+}
+
+TEST(Storage, ALoadWhoseHandleIsGoneNeverCompletes) {
+    QTemporaryDir dir;
+    platform::VirtualClock clock;
+    platform::Storage storage(clock, dir.path());
+    ASSERT_TRUE(storage.write("f", "bytes"));
+    int calls = 0;
+    storage.load("f", [&](std::optional<QByteArray>) { ++calls; }).cancel();
+    {
+        platform::Storage::Pending dropped = storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
+    }
+    platform::Storage::Pending replaced = storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
+    clock.flush();
+    EXPECT_EQ(calls, 1);
+    // A completion may start the next load on its own handle: the first completes once, the
+    // second after it has returned.
+    QStringList order;
+    replaced = storage.load("f", [&](std::optional<QByteArray>) {
+        order << "first";
+        replaced = storage.load("f", [&](std::optional<QByteArray>) { order << "second"; });
+    });
+    clock.flush();
+    EXPECT_EQ(order, QStringList({"first", "second"}));
 }

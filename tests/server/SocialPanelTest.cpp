@@ -6,6 +6,7 @@
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
+#include "model/ReadReply.h"
 #include "server/SocialMeteo.h"
 
 #include <QJsonArray>
@@ -40,7 +41,7 @@ struct PanelFixture : HomeFixture {
 
     QString place(int row) const { return list->rows[row - 1]->location->text(); }
     void fill(const QString& json) {
-        panel->populateData(json);
+        panel->populateData(ReadReply::parse(json));
         clock.advance(1000);
     }
     // Presses at a stage point, moves by dy and lets go there.
@@ -60,7 +61,7 @@ struct PanelFixture : HomeFixture {
 TEST(SocialList, RowsFillFiveAtATimeFiftyMillisecondsApart) {
     PanelFixture f;
     EXPECT_TRUE(f.panel->bgInit->visible());
-    f.panel->populateData(reply(30, "A"));
+    f.panel->populateData(ReadReply::parse(reply(30, "A")));
     EXPECT_FALSE(f.panel->bgInit->visible());
     auto filled = [&] {
         int n = 0;
@@ -141,7 +142,7 @@ TEST(SocialList, ARefreshIsHeldUntilTheReplyThenSlidesBackAndStops) {
     EXPECT_EQ(f.list->y(), Lista::yUpdate);
     EXPECT_TRUE(f.list->updata->updateNow);
 
-    f.panel->populateData(reply(3, "B"));
+    f.panel->populateData(ReadReply::parse(reply(3, "B")));
     f.clock.advance(299);
     EXPECT_TRUE(f.list->updata->updateNow); // stopped only once the slide has ended
     f.clock.advance(1);

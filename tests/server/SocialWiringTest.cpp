@@ -71,8 +71,7 @@ TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
 TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
     SocialApp f;
     f.app->socialMeteo->setOpenMode(true);
-    f.app->php_comm->myJsonString = rows;
-    f.app->php_comm->dispatch("parseDataEvent");
+    f.readReply(rows);
     f.clock.advance(100);
     EXPECT_FALSE(f.panel()->bgInit->visible());
     EXPECT_EQ(f.row(1)->location->text(), "Oslo, Norway");
@@ -81,8 +80,7 @@ TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
     EXPECT_EQ(f.row(2)->dateGMT->text(), "5 - 3 - 2014 @ 09:08:00 GMT");
 
     // A later reply that nobody asked for leaves the list as it is.
-    f.app->php_comm->myJsonString = R"({"param":{},"righe":[{"location":"Elsewhere"}]})";
-    f.app->php_comm->dispatch("parseDataEvent");
+    f.readReply(R"({"param":{},"righe":[{"location":"Elsewhere"}]})");
     f.clock.advance(100);
     EXPECT_EQ(f.row(1)->location->text(), "Oslo, Norway");
 
@@ -105,8 +103,7 @@ TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
 
 TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     SocialApp f;
-    f.app->php_comm->myJsonString = rows;
-    f.app->php_comm->dispatch("parseDataEvent");
+    f.readReply(rows);
     f.clock.advance(100);
 
     Model::instance().units = "imperial";
@@ -114,7 +111,7 @@ TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     EXPECT_EQ(f.row(1)->temperature->text(), "70°");
 
     EXPECT_EQ(f.panel()->lista->updata->updateTheData->text(), "Update the data");
-    f.app->langPacks->clickRadioLangBtnFnct("it");
+    f.app->langPacks().clickRadioLangBtnFnct("it");
     EXPECT_EQ(f.panel()->lista->updata->updateTheData->text(), "Aggiorna i dati");
 
     f.panel()->setOpenMode(true);

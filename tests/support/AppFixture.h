@@ -6,8 +6,10 @@
 #include "support/FakeHttp.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
+#include "server/Php_comm.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
@@ -21,6 +23,12 @@ struct AppFixture {
         app = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
     }
     ~AppFixture() { Model::discardInstance(); }
+
+    // A read of the latest readings, answered by the maker server with this JSON text.
+    void readReply(const QString& json) {
+        app->php_comm->getTheData();
+        http.answerLast(true, "myJson=" + QUrl::toPercentEncoding(json));
+    }
 
     QTemporaryDir dir;
     platform::VirtualClock clock;

@@ -3,13 +3,14 @@
 #include "app/AppServices.h"
 #include "home/Condition.h"
 #include "home/DaysDate.h"
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 #include "support/AppFixture.h"
 #include "support/FakeHttp.h"
 #include "weather/CloseElement.h"
 #include "weather/ForecastDaily.h"
+#include "weather/WeatherPipeline.h"
 #include "weather/HourlyFC.h"
 
 #include <QUrlQuery>
@@ -390,7 +391,8 @@ TEST(ForecastPage, RefreshTurnsUntilTheForecastArrives) {
 
 TEST(ForecastPage, TheControllerFeedsThePage) {
     AppFixture f;
-    f.app->forecastGetMeteo("Milan");
+    Model::instance().miaLocalita = "Milan";
+    f.app->weather().getForecastDailyNowFnct();
     ASSERT_EQ(f.http.sent.back().request.url.path(), "/data/2.5/forecast");
     EXPECT_EQ(QUrlQuery(f.http.sent.back().request.url).queryItemValue("q"), "Milan");
     f.http.answerLast(true, forecastXml(dec23.addSecs(6 * 3600), 8));

@@ -1,18 +1,34 @@
+#include "ads/Tracker.h"
+#include "home/Clock.h"
+#include "home/Condition.h"
+#include "home/Meteo.h"
+#include "lang/LangPack.h"
+#include "lang/LangPacks.h"
+#include "location/PopUpMeteo.h"
 #include "model/Model.h"
+#include "model/Preferences.h"
 #include "platform/Config.h"
+#include "platform/Fonts.h"
+#include "platform/Stage.h"
+#include "platform/Storage.h"
+#include "platform/TextField.h"
+#include "server/Php_comm.h"
 #include "support/FakeHttp.h"
+#include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
 
 QByteArray fixture(const char* name) {
     QFile f(QStringLiteral(BREVANT_SOURCE_DIR "/tests/weather/fixtures/%1").arg(name));
-    f.open(QIODevice::ReadOnly);
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name;
     return f.readAll();
 }
 
@@ -26,51 +42,13 @@ QByteArray timeZone(int raw, int dst, const char* status = "OK") {
         .toUtf8();
 }
 
-// Records what the pipeline asks of the screen, in order.
-struct Screen : WeatherDisplay {
-    QStringList log;
-    QStringList dayKeys;
-    std::vector<Reading> posted;
-    QString chooserCity = "Milan, Italy";
-    QString chooserText;
-    void clockActive(bool a) override { log << QString("active %1").arg(a); }
-    void clockReset() override { log << "reset"; }
-    void clockErrorMeteo() override { log << "errorMeteo"; }
-    void clockClearDays() override {
-        log << "clearDays";
-        dayKeys.clear();
-    }
-    void clockSetMeteo(int day, const QString& key, const QString& code, const QString& min,
-                       const QString& max) override {
-        log << QString("setMeteo %1 %2 %3 %4 %5").arg(day).arg(key, code, min, max);
-        dayKeys << key;
-    }
-    void clockStartAnim() override { log << "startAnim"; }
-    void meteoReset() override { log << "resetMeteo"; }
-    void meteoUpdate(const QString& city, const QString& country, const QString& code,
-                     const QString& t, const QString& h) override {
-        log << QString("updateMeteo %1|%2|%3|%4|%5").arg(city, country, code, t, h);
-    }
-    QString chooserLocalita() override { return chooserCity; }
-    bool chooserTextEmpty() override { return chooserText.isEmpty(); }
-    void setChooserText(const QString& t) override { chooserText = t; }
-    void openChooserNotFound() override { log << "cityNotFound"; }
-    void showCityInSettings(const QString& c) override { log << "settingsCity " + c; }
-    void showServiceInSettings(const QString& n, const QString&) override { log << "settingsService " + n; }
-    void writePreferences() override { log << "writePreferences"; }
-    void trackSearch(const QString& c) override { log << "track " + c; }
-    void readLangPackInitIfStored() override {}
-    void postReading(const Reading& r) override {
-        log << "post";
-        posted.push_back(r);
-    }
-    void armForecastDailyNow() override { log << "armForecast"; }
-    void forecastGetMeteo(const QString& c) override { log << "forecast " + c; }
-};
-
-struct Pipeline : ::testing::Test {
+// The pipeline with the real widgets it fills and the real peers it hands over to, on a
+// stage of virtual time; nobody answers the requests but the test.
+struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
     Pipeline() {
         Model::discardInstance();
+        platform::Fonts::load();
+        Model::instance().localLangPack = LangPack::embedded();
         clock.setEpochMs(QDateTime(QDate(2026, 12, 23), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
         p.initServicesMeteo();
         Model::instance().uniqueUserID = "uid1.2";
@@ -78,16 +56,58 @@ struct Pipeline : ::testing::Test {
     ~Pipeline() override { Model::discardInstance(); }
     void useService(const char* code) {
         Model::instance().meteoService = code;
-        p.currServiceMeteo = p.prevServiceMeteo = p.adapterFor(code);
-        Model::instance().currServiceMeteo = p.currServiceMeteo;
+        p.useService(code);
     }
     void atUtc(int h, int m) {
         clock.setEpochMs(QDateTime(QDate(2026, 12, 23), QTime(h, m), Qt::UTC).toMSecsSinceEpoch());
     }
+    // The readings posted to the maker server, as their form fields.
+    std::vector<QUrlQuery> posted() const {
+        std::vector<QUrlQuery> out;
+        for (const auto& s : http.sent)
+            if (s.request.url.path().endsWith("/plemyWrite.php"))
+                out.emplace_back(QString::fromUtf8(s.request.body));
+        return out;
+    }
+    int timeZoneRequests() const { return http.count("/maps/api/timezone/xml"); }
+    int weatherRequests() const {
+        return http.count("/free/v1/weather.ashx") + http.count("/data/2.5/forecast/daily");
+    }
+    bool revealing() const { return face->myTimer.running(); }
+    QString storedCity() const {
+        QFile f(storage.path(Model::PREFERENCES_XML));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QString text = platform::FramedString::decode(f.readAll()).value_or(QString());
+        return text.section("<defaultCity>", 1).section("</defaultCity>", 0, 0);
+    }
+
+    void startTutorial() override {}
+    void applyPreferences(bool) override {}
+    void updateAdEverElem() override {}
+    void applyLanguage(const QDomElement&, const QString&, const QString&) override {}
+
+    QTemporaryDir dir;
     platform::VirtualClock clock;
+    platform::Storage storage{clock, dir.path()};
     FakeHttp http{clock};
-    Screen screen;
-    WeatherPipeline p{clock, http, platform::Config::app(), screen};
+    platform::Stage stage{clock};
+    platform::Clip* root = new platform::Clip(stage, "root");
+    Clock* face = new Clock(root);
+    PopUpMeteo* chooser = new PopUpMeteo(root);
+    ForecastDaily* forecast =
+        new ForecastDaily(root, http, "http://owm.test", "http://timezone.test");
+    Php_comm* php_comm = new Php_comm(root, http, "http://maker.test");
+    Tracker tracker{http, "http://tracker.test", "7"};
+    Preferences preferences{storage, clock, *this};
+    LangPacks langPacks{storage, preferences, *php_comm, tracker, *this};
+    WeatherPipeline p{clock, http, platform::Config::app(),
+                      {.clockFace = *face,
+                       .popUpMeteo = *chooser,
+                       .forecastDaily = *forecast,
+                       .preferences = preferences,
+                       .php_comm = *php_comm,
+                       .langPacks = langPacks,
+                       .tracker = tracker}};
 };
 
 } // namespace
@@ -105,7 +125,7 @@ TEST_F(Pipeline, FiveFailuresThenASuccessMakeSixRequests) {
     ASSERT_EQ(http.sent.size(), 6u);
     http.answerLast(true, fixture("wwo.xml"));
     EXPECT_EQ(p.tentativi, 0);
-    EXPECT_TRUE(screen.log.contains("startAnim"));
+    EXPECT_TRUE(revealing());
 }
 
 TEST_F(Pipeline, TwelveFailuresAndNoThirteenthRequest) {
@@ -118,7 +138,7 @@ TEST_F(Pipeline, TwelveFailuresAndNoThirteenthRequest) {
     clock.advance(60000);
     EXPECT_EQ(http.sent.size(), 12u);
     EXPECT_EQ(p.tentativi, 0);
-    EXPECT_FALSE(screen.log.contains("startAnim"));
+    EXPECT_TRUE(face->arrayDOW.isEmpty());
 }
 
 TEST_F(Pipeline, CityBeyondBasicLatinForcesOpenWeatherMap) {
@@ -134,7 +154,6 @@ TEST_F(Pipeline, CityBeyondBasicLatinForcesOpenWeatherMap) {
     EXPECT_EQ(Model::instance().meteoService, "serviceMeteo1");
     EXPECT_EQ(Model::instance().currServiceMeteo, &p.serviceMeteo1);
     EXPECT_EQ(p.prevServiceMeteo, &p.serviceMeteo1);
-    EXPECT_TRUE(screen.log.contains("settingsService Open Weather Map"));
 }
 
 TEST_F(Pipeline, CityIsOneQueryValue) {
@@ -158,7 +177,8 @@ TEST_F(Pipeline, OpenWeatherMapAsksTheTimeZoneInOrder) {
     EXPECT_EQ(tz.path(), "/maps/api/timezone/xml");
     EXPECT_EQ(tz.query(), QString("location=45.4643,9.1895&timestamp=%1&sensor=true")
                               .arg(clock.epochMs() / 1000));
-    EXPECT_FALSE(screen.log.contains("startAnim")); // not before the time zone is known
+    EXPECT_TRUE(face->arrayDOW.isEmpty()); // not before the time zone is known
+    EXPECT_FALSE(revealing());
 }
 
 TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
@@ -181,20 +201,23 @@ TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
     };
     for (const auto& c : cases) {
         Model::instance().dayFirstForecast = -99;
-        screen.dayKeys.clear();
+        face->arrayDOW.clear();
         useService("serviceMeteo1");
         atUtc(c.h, c.m);
         p.leggoXML();
         http.answerLast(true, fixture("owm_daily.xml"));
         http.answerLast(true, timeZone(c.raw, c.dst));
-        ASSERT_EQ(screen.dayKeys.size(), 5) << c.h << ":" << c.m;
-        EXPECT_EQ(screen.dayKeys.first(), c.firstKey) << c.h << ":" << c.m << " " << c.raw;
+        ASSERT_EQ(face->arrayDOW.size(), 5) << c.h << ":" << c.m;
+        EXPECT_EQ(face->arrayDOW.first(), c.firstKey) << c.h << ":" << c.m << " " << c.raw;
         EXPECT_EQ(Model::instance().dayFirstForecast, c.dayFirst) << c.h << ":" << c.m;
     }
     EXPECT_EQ(WeatherPipeline::dayShift(23, 30, 1), 1);
-    EXPECT_EQ(WeatherPipeline::leadingInteger("3600.0000000"), 3600);
-    EXPECT_EQ(WeatherPipeline::leadingInteger("-18000"), -18000);
-    EXPECT_EQ(WeatherPipeline::leadingInteger("x"), 0);
+    EXPECT_EQ(TimeZoneLookup::leadingInteger("3600.0000000"), 3600);
+    EXPECT_EQ(TimeZoneLookup::leadingInteger("-18000"), -18000);
+    EXPECT_EQ(TimeZoneLookup::leadingInteger("x"), 0);
+    EXPECT_EQ(TimeZoneLookup::offsetHours(timeZone(19800, 3600)), 6.5);
+    EXPECT_EQ(TimeZoneLookup::offsetHours(timeZone(19800, 0, "ZERO_RESULTS")), 0);
+    EXPECT_EQ(TimeZoneLookup::offsetHours("<html>"), 0);
 }
 
 TEST_F(Pipeline, TimeZoneThatIsNotOkOrFailsRendersUnshifted) {
@@ -203,31 +226,46 @@ TEST_F(Pipeline, TimeZoneThatIsNotOkOrFailsRendersUnshifted) {
     p.leggoXML();
     http.answerLast(true, fixture("owm_daily.xml"));
     http.answerLast(true, timeZone(3600, 0, "ZERO_RESULTS"));
-    EXPECT_EQ(screen.dayKeys.first(), "Sun");
-    screen.dayKeys.clear();
+    ASSERT_FALSE(face->arrayDOW.isEmpty());
+    EXPECT_EQ(face->arrayDOW.first(), "Sun");
+    face->arrayDOW.clear();
     p.leggoXML();
     http.answerLast(true, fixture("owm_daily.xml"));
-    http.answerLast(false);
-    EXPECT_EQ(screen.dayKeys.first(), "Sun");
+    http.answer(http.sent.size() - 1, false);
+    ASSERT_FALSE(face->arrayDOW.isEmpty());
+    EXPECT_EQ(face->arrayDOW.first(), "Sun");
 }
 
 TEST_F(Pipeline, WorldWeatherOnlineRendersAtOnceInOrder) {
     useService("serviceMeteo0");
     p.leggoXML();
     http.answerLast(true, fixture("wwo.xml"));
-    EXPECT_EQ(http.sent.size(), 1u); // no time-zone request
-    EXPECT_EQ(screen.log,
-              QStringList({"track Milan, Italy", "updateMeteo Milan, Italy|Italy|116|21|40%",
-                           "clearDays", "setMeteo 0 Sun 113 13 24", "setMeteo 1 Mon 176 -3 22",
-                           "setMeteo 2 Tue 119 12 20", "setMeteo 3 Wed 386 11 19",
-                           "setMeteo 4 Thu 113 14 23", "startAnim", "post", "armForecast"}));
-    ASSERT_EQ(screen.posted.size(), 1u);
-    const auto& r = screen.posted[0];
-    EXPECT_EQ(r.meteo_conditions, "116"); // already a World Weather Online code
-    EXPECT_EQ(r.humidity, "40");          // no % sign when posted
-    EXPECT_EQ(r.temperature, "21");
-    EXPECT_EQ(r.my_location, "Milan, Italy");
-    EXPECT_EQ(r.uuid, "uid1.2");
+    EXPECT_EQ(timeZoneRequests(), 0);
+    // The search is tracked first, then the current conditions and the strip are filled, the
+    // reveal starts and the reading is posted.
+    ASSERT_GE(http.sent.size(), 3u);
+    EXPECT_TRUE(http.sent[1].request.url.toString().contains("Search")) << http.sent[1].request.url.toString().toStdString();
+    EXPECT_EQ(face->meteoTool->localita->text(), "Milan");
+    EXPECT_EQ(face->meteoTool->lastTemperature(), 21);
+    EXPECT_EQ(face->meteoTool->umidita->text(), "40%");
+    EXPECT_EQ(face->arrayDOW, QStringList({"Sun", "Mon", "Tue", "Wed", "Thu"}));
+    EXPECT_EQ(face->lowArr, QStringList({"13", "-3", "12", "11", "14"}));
+    EXPECT_EQ(face->highArr, QStringList({"24", "22", "20", "19", "23"}));
+    EXPECT_EQ(face->mc[3]->currentLabel(), Condition::serviceMeteo0.value("386"));
+    EXPECT_TRUE(revealing());
+    const auto readings = posted();
+    ASSERT_EQ(readings.size(), 1u);
+    const QUrlQuery& r = readings[0];
+    EXPECT_EQ(r.queryItemValue("meteo_conditions"), "116"); // already a World Weather Online code
+    EXPECT_EQ(r.queryItemValue("humidity"), "40");          // no % sign when posted
+    EXPECT_EQ(r.queryItemValue("temperature"), "21");
+    EXPECT_EQ(r.queryItemValue("my_location", QUrl::FullyDecoded), "Milan, Italy");
+    EXPECT_EQ(r.queryItemValue("uuid"), "uid1.2");
+    // Once the reveal has ended, the forecast page loads the same city, once.
+    EXPECT_EQ(http.count("/data/2.5/forecast"), 0);
+    face->dispatch("getForecastDailyNowEvent");
+    face->dispatch("getForecastDailyNowEvent");
+    EXPECT_EQ(http.count("/data/2.5/forecast"), 1);
 }
 
 TEST_F(Pipeline, OpenWeatherMapReadingIsTranslatedForPosting) {
@@ -235,8 +273,8 @@ TEST_F(Pipeline, OpenWeatherMapReadingIsTranslatedForPosting) {
     p.leggoXML();
     http.answerLast(true, fixture("owm_daily.xml"));
     http.answerLast(true, timeZone(3600, 0));
-    ASSERT_EQ(screen.posted.size(), 1u);
-    EXPECT_EQ(screen.posted[0].meteo_conditions, "113");
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].queryItemValue("meteo_conditions"), "113");
     EXPECT_EQ(Model::instance().meteo, "113");
     EXPECT_EQ(p.my_humidity, "40%");
     EXPECT_EQ(p.my_condition_label, "Sky is clear");
@@ -252,11 +290,14 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
                           "matching weather location to the query submitted!</msg>\n  </error>\n</data>\n"},
     };
     for (const auto& c : cases) {
-        screen.log.clear();
+        chooser->chiudiPopUp();
         useService(c.service);
         p.leggoXML();
         http.answerLast(true, c.body);
-        EXPECT_EQ(screen.log, QStringList({"cityNotFound", "errorMeteo"})) << c.service;
+        EXPECT_TRUE(chooser->isOpen) << c.service;
+        EXPECT_TRUE(chooser->cityNotFound->visible()) << c.service;
+        EXPECT_TRUE(face->arrayDOW.isEmpty());
+        EXPECT_TRUE(posted().empty());
     }
 }
 
@@ -266,21 +307,23 @@ TEST_F(Pipeline, ReplyThatIsNotXmlIsDroppedWithoutRetry) {
     http.answerLast(true, "<html><body>Service Unavailable");
     clock.advance(10000);
     EXPECT_EQ(http.sent.size(), 1u);
-    EXPECT_TRUE(screen.log.isEmpty());
+    EXPECT_FALSE(chooser->isOpen);
+    EXPECT_TRUE(face->arrayDOW.isEmpty());
 }
 
 TEST_F(Pipeline, RetryArmedBeforeANewCityStillFires) {
     useService("serviceMeteo0");
     p.leggoXML();
     http.answerLast(false);
-    screen.chooserCity = "Paris";
+    face->active(true);
+    chooser->miaLocalita = "Paris";
     p.okPopUpFnct(); // replaces the pending request; the armed retry goes on
+    EXPECT_FALSE(face->shareActive);
+    EXPECT_EQ(Model::instance().miaLocalita, "Paris");
+    EXPECT_EQ(storedCity(), "Paris"); // written before the request
     clock.advance(3000);
     EXPECT_EQ(http.sent.size(), 3u);
     EXPECT_TRUE(http.lastUrl().contains("q=Paris"));
-    EXPECT_EQ(screen.log.mid(0, 6), QStringList({"active 0", "resetMeteo", "reset",
-                                                  "settingsCity Paris", "writePreferences"}).mid(0, 5) +
-                                         QStringList());
 }
 
 TEST_F(Pipeline, ServiceChangeFetchesOnceWhenThePageIsLeft) {
@@ -289,11 +332,11 @@ TEST_F(Pipeline, ServiceChangeFetchesOnceWhenThePageIsLeft) {
     p.changeServiceBtnFnct();
     EXPECT_EQ(http.sent.size(), 0u);
     EXPECT_EQ(Model::instance().currServiceMeteo, &p.serviceMeteo0);
-    EXPECT_TRUE(screen.log.contains("settingsService World Weather Online"));
-    screen.chooserText = "Somewhere typed";
+    EXPECT_TRUE(storage.exists(Model::PREFERENCES_XML));
+    chooser->miaLocalita = "Somewhere typed";
     p.controlChangeMeteoServiceFnct();
     EXPECT_EQ(http.sent.size(), 1u);
-    EXPECT_EQ(screen.chooserText, "Milan, Italy");
+    EXPECT_EQ(chooser->miaLocalita, "Milan, Italy");
     EXPECT_TRUE(http.lastUrl().contains("/free/v1/weather.ashx"));
     p.controlChangeMeteoServiceFnct();
     EXPECT_EQ(http.sent.size(), 1u);

@@ -1,4 +1,4 @@
-#include "app/VibrationAI.h"
+#include "model/VibrationAI.h"
 
 #include "model/Model.h"
 #include "platform/Vibrator.h"

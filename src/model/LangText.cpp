@@ -1,4 +1,4 @@
-#include "lang/LangText.h"
+#include "model/LangText.h"
 
 #include "model/Model.h"
 

@@ -5,12 +5,14 @@
 #include <QPointF>
 #include <vector>
 
+namespace platform {
+
 // Turns a drag on one or more elements of a page into one named event per direction. It is
 // an invisible child of its host, so its events bubble through the host to the controller.
-class SwipeAI : public platform::Clip {
+class SwipeAI : public Clip {
     Q_OBJECT
 public:
-    SwipeAI(platform::Clip* host, std::vector<platform::Clip*> targets, QString evtUp = {},
+    SwipeAI(Clip* host, std::vector<Clip*> targets, QString evtUp = {},
             QString evtRight = {}, QString evtDown = {}, QString evtLeft = {});
     ~SwipeAI() override;
 
@@ -23,7 +25,9 @@ public:
     static Direction classifyAngle(double angleDeg, double distance);
 
 private:
-    void onPress(platform::Event& e);
+    void onPress(Event& e);
     void onRelease(QPointF stagePos);
-    std::vector<platform::Clip*> targets_;
+    std::vector<Clip*> targets_;
 };
+
+} // namespace platform

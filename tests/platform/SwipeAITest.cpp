@@ -1,4 +1,4 @@
-#include "app/SwipeAI.h"
+#include "platform/SwipeAI.h"
 #include "platform/Panel.h"
 #include "platform/Stage.h"
 
@@ -10,6 +10,7 @@
 #include <numbers>
 
 using platform::Clip;
+using platform::SwipeAI;
 
 namespace {
 

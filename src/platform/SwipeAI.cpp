@@ -1,16 +1,18 @@
-#include "app/SwipeAI.h"
+#include "platform/SwipeAI.h"
 
 #include "platform/Stage.h"
 
 #include <cmath>
 #include <numbers>
 
-SwipeAI::SwipeAI(platform::Clip* host, std::vector<platform::Clip*> targets, QString up,
+namespace platform {
+
+SwipeAI::SwipeAI(Clip* host, std::vector<Clip*> targets, QString up,
                  QString right, QString down, QString left)
-    : platform::Clip(host, QStringLiteral("swipeAI")), evtUp(std::move(up)),
+    : Clip(host, QStringLiteral("swipeAI")), evtUp(std::move(up)),
       evtRight(std::move(right)), evtDown(std::move(down)), evtLeft(std::move(left)),
       targets_(std::move(targets)) {
-    for (platform::Clip* t : targets_) t->on("press", this, &SwipeAI::onPress);
+    for (Clip* t : targets_) t->on("press", this, &SwipeAI::onPress);
 }
 
 SwipeAI::~SwipeAI() { stage().removeReleaseListener({this, "swipe"}); }
@@ -28,7 +30,7 @@ SwipeAI::Direction SwipeAI::classifyAngle(double a, double distance) {
     return Direction::None;
 }
 
-void SwipeAI::onPress(platform::Event& e) {
+void SwipeAI::onPress(Event& e) {
     const QPointF p = parentClip()->fromStage(e.stagePos);
     mdInitX = p.x();
     mdInitY = p.y();
@@ -57,3 +59,5 @@ void SwipeAI::onRelease(QPointF stagePos) {
     }
     if (!name.isEmpty()) dispatch(name);
 }
+
+} // namespace platform

@@ -1,7 +1,7 @@
 // Weather descriptions arrive in English from the services and are shown through the
 // condition phrases of the language in use; a key built differently from the pack's element
 // names shows English on every non-English screen.
-#include "lang/LangText.h"
+#include "model/LangText.h"
 #include "lang/LangPack.h"
 
 #include <QLocale>
