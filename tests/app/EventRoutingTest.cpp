@@ -1,7 +1,15 @@
+#include "ads/AdMobExample.h"
+#include "home/Clock.h"
+#include "home/OrologioBG.h"
+#include "lang/LangPack.h"
 #include "location/PopUpMeteo.h"
 #include "pages/SettingPage.h"
+#include "photo/Camera.h"
+#include "platform/TextField.h"
 #include "server/Php_comm.h"
+#include "server/Php_doc.h"
 #include "support/AppFixture.h"
+#include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +70,52 @@ TEST(EventRouting, MissingMessageKeysFallBackToEnglish) {
     AppFixture f;
     EXPECT_EQ(tovrinmain::messageText("GPStimeout", "GPS timeOut."), "GPS timeout."); // in the pack
     EXPECT_EQ(tovrinmain::messageText("NoSuchKey", "GPS timeOut."), "GPS timeOut.");
+}
+
+// Events that carry data, each raised by the class that raises it in the app, through the
+// path it takes there where there is one.
+TEST(EventRouting, DataIsReadFromTheDispatcher) {
+    AppFixture f;
+    Model& m = Model::instance();
+    f.clock.advance(1000);
+
+    // "showAdMobEvent": the kind of page that arrived.
+    f.app->settingPage->entra();
+    f.clock.advance(1000);
+    EXPECT_EQ(f.app->adMob->currPage, "FIRST_LEVEL");
+    f.app->settingPage->esci();
+    m.showCityADMob = true;
+    m.showEverADMob = false;
+    f.app->popUpMeteo->apriPopUp();
+    EXPECT_EQ(f.app->adMob->currPage, "POPUP");
+    f.app->popUpMeteo->chiudiPopUp();
+
+    // "consoleEvent": the photo page's line, as text.
+    f.app->camera->console = "frame <b>1</b>";
+    f.app->camera->dispatch("consoleEvent");
+    EXPECT_TRUE(f.app->console1->text().contains("frame <b>1</b>")) << f.app->console1->text().toStdString();
+
+    // "parseDocumentEvent": the document the document client received.
+    f.app->php_doc->getTheData();
+    f.http.answerLast(true, "myJson=" + QUrl::toPercentEncoding(R"({"owmKeys":["k1","k2"],"docVer":3})"));
+    EXPECT_EQ(m.owmKeys, QStringList({"k1", "k2"}));
+    EXPECT_EQ(m.docVer, 3);
+
+    // "newLangPackEvent": the pack the client downloaded, stored under the announced version.
+    f.readReply(R"({"param":{"langPack4Ver":140},"righe":[]})");
+    f.app->php_comm->getNewLanguagePack();
+    QByteArray pack = LangPack::embedded().toByteArray(-1);
+    pack.replace("<version>129</version>", "<version>140</version>");
+    ASSERT_TRUE(pack.contains("<version>140</version>"));
+    f.http.answerLast(true, pack);
+    f.clock.flush();
+    EXPECT_EQ(m.langDocVersion, 140);
+    EXPECT_TRUE(f.storage.exists(Model::LANGUAGE_PACK_XML));
+
+    // "getForecastDailyEvent": the day the clock face's strip was tapped at.
+    f.app->bg->clock->daysNum = 2;
+    f.app->bg->clock->dispatch("getForecastDailyEvent");
+    f.clock.advance(1000);
+    EXPECT_TRUE(f.app->forecastDaily->isOpen());
+    EXPECT_EQ(f.app->forecastDaily->currPage, 2);
 }

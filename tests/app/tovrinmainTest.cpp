@@ -6,7 +6,13 @@
 #include "pages/Tutorial.h"
 #include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
+#include "home/DayMC.h"
+#include "home/DaySett.h"
+#include "home/UpdateData.h"
+#include "platform/TextField.h"
+#include "server/Lista.h"
 #include "support/AppFixture.h"
+#include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +120,53 @@ TEST(TimeTick, ReadsEverySixthFrameAndGivesEachSecondOnce) {
     EXPECT_EQ(f.app->ora, 0);
     EXPECT_EQ(f.app->giorno, 24);
     EXPECT_EQ(f.app->oldGiorno, 24);
+}
+
+// What a read of the preferences shows: the city chooser's city, the menu button, the adapter
+// and the social panel's start mode; the weather is asked for only when the read says so.
+TEST(StartUp, PreferencesReadAreApplied) {
+    const struct {
+        const char* mode;
+        const char* last;
+        bool panelOpen;
+    } cases[] = {
+        {"show", "false", true}, {"hide", "true", false}, {"last", "true", true},
+        {"last", "false", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.last);
+        AppFixture f;
+        f.clock.advance(100);
+        Model& m = Model::instance();
+        m.socialMeteoStartMode = c.mode;
+        m.socialMeteoLast = c.last;
+        m.miaLocalita = "Oslo";
+        m.menuBtn = false;
+        m.meteoService = "serviceMeteo0";
+        const std::size_t before = f.http.sent.size();
+        f.app->applyPreferences(false);
+        EXPECT_EQ(f.http.sent.size(), before);
+        EXPECT_EQ(f.app->socialMeteo->closed, !c.panelOpen);
+        EXPECT_EQ(f.app->btnSocMedShow->isOpen, !c.panelOpen);
+        EXPECT_EQ(f.app->popUpMeteo->miaLocalita, "Oslo");
+        EXPECT_FALSE(f.app->myMenu->btnMenu->visible());
+        EXPECT_EQ(m.currServiceMeteo, &f.app->weather().serviceMeteo0);
+        EXPECT_EQ(f.app->weather().prevServiceMeteo, &f.app->weather().serviceMeteo0);
+        f.app->applyPreferences(true);
+        EXPECT_TRUE(f.http.lastUrl().contains("/free/v1/weather.ashx?q=Oslo"))
+            << f.http.lastUrl().toStdString();
+    }
+}
+
+// A new language reaches every widget that shows texts.
+TEST(StartUp, ALanguageReachesEveryWidget) {
+    AppFixture f;
+    f.clock.advance(100);
+    auto text = [](platform::Clip* c) { return static_cast<platform::TextField*>(c)->text(); };
+    f.app->langPacks().clickRadioLangBtnFnct("it");
+    EXPECT_EQ(text(f.app->myMenu->btnSettMenu->child("txt")), "Impostazioni");
+    EXPECT_EQ(f.app->bg->clock->dayTool->meseLbl->text(), "dicembre");
+    EXPECT_EQ(f.app->forecastDaily->timeLbl->text(), "ora");
+    EXPECT_EQ(f.app->socialMeteo->lista->updata->updateTheData->text(), "Aggiorna i dati");
+    EXPECT_EQ(f.app->bg->clock->settTool->sun->text(), "Dom");
 }

@@ -1,0 +1,33 @@
+#include "ads/Tracker.h"
+#include "support/FakeHttp.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+TEST(Tracker, APageViewCarriesThePathWhole) {
+    platform::VirtualClock clock;
+    FakeHttp http{clock};
+    Tracker tracker(http, "http://tracker.test", "7");
+    for (const QString& path : {QString("/Bvt/LanguageVersion:130"),
+                               QString::fromUtf8("/Bvt/Search/Rock & Roll, Zürich %2F+")}) {
+        SCOPED_TRACE(path.toStdString());
+        tracker.tracciaPagina(path);
+        ASSERT_FALSE(http.sent.empty());
+        const QUrl url = http.sent.back().request.url;
+        ASSERT_TRUE(url.isValid());
+        EXPECT_EQ(url.path(), "/matomo.php");
+        const QUrlQuery q(url);
+        EXPECT_EQ(q.queryItemValue("idsite"), "7");
+        EXPECT_EQ(q.queryItemValue("action_name", QUrl::FullyDecoded), path);
+        EXPECT_EQ(q.queryItemValue("url", QUrl::FullyDecoded), "app://brevant" + path);
+        bool number = false;
+        q.queryItemValue("rand").toULongLong(&number);
+        EXPECT_TRUE(number);
+    }
+    // Without a tracker nothing is sent.
+    http.sent.clear();
+    Tracker none(http, "", "7");
+    none.tracciaPagina("/Bvt/QMKonPlayStore");
+    EXPECT_TRUE(http.sent.empty());
+}
