@@ -1,7 +1,7 @@
+#include "weather/WeatherPipeline.h"
 #include "model/Model.h"
 #include "platform/Config.h"
 #include "support/FakeHttp.h"
-#include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,18 @@ namespace {
 
 QByteArray fixture(const char* name) {
     QFile f(QStringLiteral(BREVANT_SOURCE_DIR "/tests/weather/fixtures/%1").arg(name));
-    f.open(QIODevice::ReadOnly);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << f.fileName().toStdString();
+        return {};
+    }
     return f.readAll();
 }
 
 QByteArray timeZone(int raw, int dst, const char* status = "OK") {
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<TimeZoneResponse>\n  <status>%1</status>\n"
-                          "  <raw_offset>%2.0000000</raw_offset>\n  <dst_offset>%3.0000000</dst_offset>\n"
-                          "</TimeZoneResponse>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n<TimeZoneResponse>\n  <status>%1</status>\n"
+               "  <raw_offset>%2.0000000</raw_offset>\n  <dst_offset>%3.0000000</dst_offset>\n"
+               "</TimeZoneResponse>\n")
         .arg(status)
         .arg(raw)
         .arg(dst)
@@ -56,7 +60,9 @@ struct Screen : WeatherDisplay {
     void setChooserText(const QString& t) override { chooserText = t; }
     void openChooserNotFound() override { log << "cityNotFound"; }
     void showCityInSettings(const QString& c) override { log << "settingsCity " + c; }
-    void showServiceInSettings(const QString& n, const QString&) override { log << "settingsService " + n; }
+    void showServiceInSettings(const QString& n, const QString&) override {
+        log << "settingsService " + n;
+    }
     void writePreferences() override { log << "writePreferences"; }
     void trackSearch(const QString& c) override { log << "track " + c; }
     void readLangPackInitIfStored() override {}
@@ -156,8 +162,9 @@ TEST_F(Pipeline, OpenWeatherMapAsksTheTimeZoneInOrder) {
     ASSERT_EQ(http.sent.size(), 2u);
     const QUrl tz = http.sent[1].request.url;
     EXPECT_EQ(tz.path(), "/maps/api/timezone/xml");
-    EXPECT_EQ(tz.query(), QString("location=45.4643,9.1895&timestamp=%1&sensor=true")
-                              .arg(clock.epochMs() / 1000));
+    EXPECT_EQ(
+        tz.query(),
+        QString("location=45.4643,9.1895&timestamp=%1&sensor=true").arg(clock.epochMs() / 1000));
     EXPECT_FALSE(screen.log.contains("startAnim")); // not before the time zone is known
 }
 
@@ -168,16 +175,15 @@ TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
         const char* firstKey;
         int dayFirst;
     } cases[] = {
-        {23, 30, 3600, 0, 1, "Mon", 1},  // sum 24.5
-        {0, 30, -18000, 0, -1, "Sat", 6}, // sum -4.5
-        {23, 0, 3600, 0, 0, "Sun", 0},   // exactly 24
-        {0, 0, 0, 0, 0, "Sun", 0},       // exactly 0
-        {20, 0, 19800, 0, 1, "Mon", 1},  // +5.5 h: 25.5
-        {18, 0, 19800, 0, 0, "Sun", 0},  // 23.5
-        {9, 0, -36000, 0, -1, "Sat", 6}, // -10 h
-        {11, 0, 46800, 0, 0, "Sun", 0},  // +13 h: exactly 24
-        {11, 1, 46800, 0, 1, "Mon", 1},
-        {23, 0, 0, 3600, 0, "Sun", 0},   // summer time counts
+        {23, 30, 3600, 0, 1, "Mon", 1},                                  // sum 24.5
+        {0, 30, -18000, 0, -1, "Sat", 6},                                // sum -4.5
+        {23, 0, 3600, 0, 0, "Sun", 0},                                   // exactly 24
+        {0, 0, 0, 0, 0, "Sun", 0},                                       // exactly 0
+        {20, 0, 19800, 0, 1, "Mon", 1},                                  // +5.5 h: 25.5
+        {18, 0, 19800, 0, 0, "Sun", 0},                                  // 23.5
+        {9, 0, -36000, 0, -1, "Sat", 6},                                 // -10 h
+        {11, 0, 46800, 0, 0, "Sun", 0},                                  // +13 h: exactly 24
+        {11, 1, 46800, 0, 1, "Mon", 1},   {23, 0, 0, 3600, 0, "Sun", 0}, // summer time counts
     };
     for (const auto& c : cases) {
         Model::instance().dayFirstForecast = -99;
@@ -248,8 +254,9 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
         QByteArray body;
     } cases[] = {
         {"serviceMeteo1", R"({"message":"","cod":"404"})"},
-        {"serviceMeteo0", "<?xml version=\"1.0\"?>\n<data>\n  <error>\n    <msg>Unable to find any "
-                          "matching weather location to the query submitted!</msg>\n  </error>\n</data>\n"},
+        {"serviceMeteo0",
+         "<?xml version=\"1.0\"?>\n<data>\n  <error>\n    <msg>Unable to find any "
+         "matching weather location to the query submitted!</msg>\n  </error>\n</data>\n"},
     };
     for (const auto& c : cases) {
         screen.log.clear();
@@ -279,8 +286,9 @@ TEST_F(Pipeline, RetryArmedBeforeANewCityStillFires) {
     EXPECT_EQ(http.sent.size(), 3u);
     EXPECT_TRUE(http.lastUrl().contains("q=Paris"));
     EXPECT_EQ(screen.log.mid(0, 6), QStringList({"active 0", "resetMeteo", "reset",
-                                                  "settingsCity Paris", "writePreferences"}).mid(0, 5) +
-                                         QStringList());
+                                                 "settingsCity Paris", "writePreferences"})
+                                            .mid(0, 5) +
+                                        QStringList());
 }
 
 TEST_F(Pipeline, ServiceChangeFetchesOnceWhenThePageIsLeft) {
