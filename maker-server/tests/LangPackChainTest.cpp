@@ -164,8 +164,8 @@ TEST(LangPackReply, TheAppsChainYieldsThePackByteForByte) {
 
 TEST(LangPackReply, TheProjectsPackSurvivesTheChain) {
     const std::string path = MAKER_SOURCE_DIR "/../assets/lang/bvt_lang_pack.xml";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "the project's language pack is not there yet";
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << "the project's language pack is missing: " << path;
     const std::string pack = maker::test::readFile(path);
     const auto reply = LangPackReply::render(pack);
     ASSERT_TRUE(reply.ok) << reply.error;

@@ -1,5 +1,6 @@
 // The server binary as its own process: the start-up line, a graceful stop, a kill -9 in the
 // middle of a stream of writes, and bad command lines.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include <httplib.h>
@@ -12,11 +13,19 @@
 #include <set>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace maker;
-using maker::test::ServerProcess;
+using testsupport::ChildProcess;
+using testsupport::ExitStatus;
 
 namespace {
+
+struct MakerServer : ChildProcess {
+    explicit MakerServer(std::vector<std::string> arguments)
+        : ChildProcess(MAKER_SERVER_BINARY, std::move(arguments)) {}
+};
 
 const std::string owmKey = "0123456789abcdef0123456789abcdef";
 
@@ -108,22 +117,22 @@ protected:
 
 TEST_F(ServerProcessTest, KillNineDuringAStreamOfWritesLosesNoAcknowledgedReading) {
     {
-        ServerProcess server(arguments());
+        MakerServer server(arguments());
         const int port = server.waitUntilListening();
-        ASSERT_GT(port, 0) << server.errorOutput();
+        ASSERT_GT(port, 0) << server.standardError();
         Stream stream;
         stream.start(port);
         stream.waitFor(300);
         server.signal(SIGKILL);
         stream.join();
-        EXPECT_EQ(server.wait(), -1);
+        EXPECT_EQ(server.wait(), ExitStatus::signalled(SIGKILL));
         ASSERT_GE(stream.acknowledged.size(), 300u);
         expectAllStored(stream.acknowledged);
     }
     // The database left by the killed server opens again and serves.
-    ServerProcess again(arguments());
+    MakerServer again(arguments());
     const int port = again.waitUntilListening();
-    ASSERT_GT(port, 0) << again.errorOutput();
+    ASSERT_GT(port, 0) << again.standardError();
     httplib::Client client("127.0.0.1", port);
     const auto read = client.Post("/tovrinLab/plemyRead.php", "metodo=read&rn=30",
                                   "application/x-www-form-urlencoded");
@@ -132,9 +141,9 @@ TEST_F(ServerProcessTest, KillNineDuringAStreamOfWritesLosesNoAcknowledgedReadin
 }
 
 TEST_F(ServerProcessTest, StopsGracefullyOnSigtermAndLogsNoIdsOrKeys) {
-    ServerProcess server(arguments());
+    MakerServer server(arguments());
     const int port = server.waitUntilListening();
-    ASSERT_GT(port, 0) << server.errorOutput();
+    ASSERT_GT(port, 0) << server.standardError();
     httplib::Client client("127.0.0.1", port);
     const auto document = client.Post("/tovrinLab/read_documentabcdefghijklmnopqrstuvwxyz01.php",
                                       "", "application/x-www-form-urlencoded");
@@ -146,10 +155,10 @@ TEST_F(ServerProcessTest, StopsGracefullyOnSigtermAndLogsNoIdsOrKeys) {
     stream.waitFor(100);
     server.signal(SIGTERM);
     stream.join();
-    EXPECT_EQ(server.wait(), 0);
+    EXPECT_EQ(server.wait(), ExitStatus::exited(0));
     expectAllStored(stream.acknowledged);
 
-    const std::string log = server.errorOutput();
+    const std::string log = server.standardError();
     EXPECT_NE(log.find(" write 200 "), std::string::npos) << log.substr(0, 500);
     EXPECT_NE(log.find(" document 200 "), std::string::npos);
     EXPECT_EQ(log.find("uid"), std::string::npos);
@@ -167,9 +176,9 @@ TEST_F(ServerProcessTest, RefusesBadCommandLinesAndSettingsWithExitStatusTwo) {
                                                {"--bogus"},
                                                {"--config", dir.file("missing.ini")},
                                                {"--config", dir.file("bad.ini")}}) {
-        ServerProcess server(args);
+        MakerServer server(args);
         EXPECT_EQ(server.waitUntilListening(), 0);
-        EXPECT_EQ(server.wait(), 2) << args.front();
-        EXPECT_FALSE(server.errorOutput().empty()) << args.front();
+        EXPECT_EQ(server.wait(), ExitStatus::exited(2)) << args.front();
+        EXPECT_FALSE(server.standardError().empty()) << args.front();
     }
 }

@@ -5,10 +5,7 @@
 #include <QJsonObject>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <sys/types.h>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +26,7 @@ private:
 };
 
 void writeFile(const std::string& path, const std::string& bytes);
+// A file that cannot be read is a test failure, not an empty text.
 std::string readFile(const std::string& path);
 
 // A write body for one reading; fields can be replaced or dropped by the caller first.
@@ -42,28 +40,5 @@ std::string writeBody(const std::string& uuid, const std::string& location = "Mi
 // or it is not JSON (the test then fails on what it expected to find).
 QJsonObject myJson(const std::string& replyBody);
 std::string variable(const std::string& replyBody, const std::string& name);
-
-// The maker server binary run as a child process with its output on pipes.
-class ServerProcess {
-public:
-    explicit ServerProcess(std::vector<std::string> arguments);
-    ~ServerProcess();
-    // Waits (polling the pipe) for "listening on PORT"; 0 when it did not come.
-    int waitUntilListening();
-    void signal(int number);
-    // The exit status, or -1 when it was ended by a signal.
-    int wait();
-    // Everything on standard error so far; complete once wait() has returned.
-    std::string errorOutput();
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string stdoutText_;
-    // Standard error is drained all along, so a busy server never blocks on a full pipe.
-    std::thread errReader_;
-    std::mutex errMutex_;
-    std::string errText_;
-};
 
 } // namespace maker::test

@@ -1,17 +1,19 @@
 #include "app/CommandLine.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
+using testsupport::ExitStatus;
+
 struct AppRun {
-    int status = -1;
+    ExitStatus status;
     QString err;
     QJsonObject dump;
 };
@@ -24,23 +26,25 @@ AppRun runApp(const QStringList& args, const QString& script) {
     s.open(QIODevice::WriteOnly);
     s.write(QString(script).replace("DUMP", dir.filePath("d.json")).toUtf8());
     s.close();
-    QProcess p;
-    p.setProgram(BREVANT_BINARY_DIR "/brevant");
-    p.setArguments(QStringList{"--headless", "--data-dir", dir.filePath("data"), "--script",
-                               scriptPath} + args);
-    p.start();
-    p.waitForFinished(60000);
+    std::vector<std::string> arguments;
+    for (const QString& a :
+         QStringList{"--headless", "--data-dir", dir.filePath("data"), "--script", scriptPath} +
+             args)
+        arguments.push_back(a.toStdString());
+    testsupport::ChildProcess p(BREVANT_BINARY_DIR "/brevant", arguments);
     AppRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.status = p.wait(std::chrono::seconds(60));
+    r.err = QString::fromStdString(p.startError() + p.standardError());
     QFile d(dir.filePath("d.json"));
-    if (d.open(QIODevice::ReadOnly)) r.dump = QJsonDocument::fromJson(d.readAll()).object();
+    if (d.open(QIODevice::ReadOnly))
+        r.dump = QJsonDocument::fromJson(d.readAll()).object();
     return r;
 }
 
 QJsonObject node(const QJsonObject& dump, const QString& path) {
     for (const auto& n : dump["nodes"].toArray())
-        if (n.toObject()["path"].toString() == path) return n.toObject();
+        if (n.toObject()["path"].toString() == path)
+            return n.toObject();
     return {};
 }
 
@@ -55,8 +59,10 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
     EXPECT_TRUE(cl->headless);
     EXPECT_EQ(cl->size, QSize(540, 960));
     EXPECT_EQ(cl->lang, "ar");
-    for (const QStringList& bad : {QStringList{"b", "--size", "480"}, {"b", "--size", "0x0"},
-                                   {"b", "--lang"}, {"b", "--bogus"}})
+    for (const QStringList& bad : {QStringList{"b", "--size", "480"},
+                                   {"b", "--size", "0x0"},
+                                   {"b", "--lang"},
+                                   {"b", "--bogus"}})
         EXPECT_FALSE(CommandLine::parse(bad, &err)) << bad.join(' ').toStdString();
 }
 
@@ -71,7 +77,7 @@ TEST(CommandLine, DumpShowsTheEdgeLayoutOfTheScreen) {
     };
     for (const auto& c : cases) {
         const AppRun r = runApp({"--size", c.size}, "dump DUMP\nquit\n");
-        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        ASSERT_EQ(r.status, ExitStatus::exited(0)) << r.err.toStdString();
         EXPECT_EQ(node(r.dump, "bg")["y"].toDouble(), c.bg) << c.size;
         EXPECT_EQ(node(r.dump, "myMenu")["y"].toDouble(), c.menu) << c.size;
         EXPECT_EQ(node(r.dump, "popUpMeteo")["y"].toDouble(), c.popUp) << c.size;
@@ -85,7 +91,8 @@ TEST(CommandLine, DumpShowsTheEdgeLayoutOfTheScreen) {
 
 TEST(CommandLine, ScriptErrorsStopWithTheLineNumber) {
     const AppRun r = runApp({}, "wait 10\n\nfly 1 2\nquit\n");
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, ExitStatus::exited(2));
     EXPECT_TRUE(r.err.contains("line 3")) << r.err.toStdString();
-    EXPECT_EQ(runApp({}, "key back\nwait 5000\n").status, 0); // Back on the home screen leaves
+    EXPECT_EQ(runApp({}, "key back\nwait 5000\n").status,
+              ExitStatus::exited(0)); // Back on the home screen leaves
 }

@@ -5,6 +5,8 @@
 #include "platform/Stage.h"
 #include "platform/Vibrator.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ struct HomeFixture {
         QFile pack(QStringLiteral(":/lang/bvt_lang_pack.xml"));
         if (pack.open(QIODevice::ReadOnly))
             Model::instance().localLangPack.setContent(pack.readAll());
+        else
+            ADD_FAILURE() << "the embedded language pack is missing";
         platform::Vibrator::device().clearHistory();
     }
     ~HomeFixture() {

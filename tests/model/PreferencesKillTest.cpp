@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "model/FramedXml.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
@@ -7,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -60,8 +61,8 @@ TEST(PreferencesKill, DISABLED_WriterLoop) {
 
 TEST(PreferencesKill, FileIsWholeAfterEveryKill) {
     QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(writerDirVariable, dir.path());
+    const testsupport::ChildProcess::Environment env = {
+        {writerDirVariable, dir.path().toStdString()}};
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -69,20 +70,16 @@ TEST(PreferencesKill, FileIsWholeAfterEveryKill) {
 
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests",
-                     "--gtest_filter=PreferencesKill.DISABLED_WriterLoop"});
-        ASSERT_TRUE(child.waitForStarted());
+        testsupport::ChildProcess child(QCoreApplication::applicationFilePath().toStdString(),
+                                        {"--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=PreferencesKill.DISABLED_WriterLoop"},
+                                        env);
         // Once it is writing, let it run a random while: the kill lands wherever a write is.
-        while (!child.readAllStandardOutput().contains("writing"))
-            ASSERT_TRUE(child.waitForReadyRead(60000))
-                << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(child.waitForOutput("writing", std::chrono::seconds(60)))
+            << child.startError() << child.standardOutput() << child.standardError();
         QThread::usleep(random.bounded(20000));
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished());
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+        child.signal(SIGKILL);
+        ASSERT_EQ(child.wait(), testsupport::ExitStatus::signalled(SIGKILL));
 
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -19,7 +19,9 @@ struct LocalServer {
     int port = 0;
     std::atomic<bool> release{false};
     LocalServer() {
-        server.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
+        server.Get("/ok", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("hello", "text/plain");
+        });
         server.Get("/404", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
             r.set_content(R"({"message":"","cod":"404"})", "application/json");
@@ -32,7 +34,8 @@ struct LocalServer {
             r.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
         server.Get("/hang", [this](const httplib::Request&, httplib::Response& r) {
-            for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
         server.Post("/form", [](const httplib::Request& q, httplib::Response& r) {
@@ -40,13 +43,18 @@ struct LocalServer {
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() passes over a server that is not listening yet, which would then never end.
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         release = true;
         server.stop();
         thread.join();
     }
-    QUrl url(const char* path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)); }
+    QUrl url(const char* path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+    }
 };
 
 struct Outcome {
@@ -56,7 +64,8 @@ struct Outcome {
 
 // Runs the event loop until the request has answered (or a generous wall-clock limit passes,
 // which only guards against a hung test).
-Outcome fetch(platform::Http& http, platform::Http::Request req, platform::VirtualClock* advance = nullptr) {
+Outcome fetch(platform::Http& http, platform::Http::Request req,
+              platform::VirtualClock* advance = nullptr) {
     Outcome out;
     auto pending = http.send(req, [&](bool ok, const QByteArray& body) {
         out.done = true;
@@ -67,7 +76,8 @@ Outcome fetch(platform::Http& http, platform::Http::Request req, platform::Virtu
     guard.start();
     while (!out.done && guard.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (advance) advance->advance(1000); // the transfer time-out is on the app's clock
+        if (advance)
+            advance->advance(1000); // the transfer time-out is on the app's clock
     }
     return out;
 }
@@ -94,7 +104,8 @@ TEST(Http, RepliesAndFailures) {
         EXPECT_EQ(o.ok, c.ok) << c.path;
         EXPECT_EQ(o.body, c.body) << c.path;
     }
-    const Outcome refused = fetch(http, {platform::Http::Method::Get, QUrl("http://127.0.0.1:1/"), {}});
+    const Outcome refused =
+        fetch(http, {platform::Http::Method::Get, QUrl("http://127.0.0.1:1/"), {}});
     EXPECT_TRUE(refused.done);
     EXPECT_FALSE(refused.ok);
 }
@@ -112,7 +123,8 @@ TEST(Http, FormPostAndReplacedRequest) {
     LocalServer s;
     platform::VirtualClock clock;
     platform::Http http(clock, 5000, 4096);
-    const QByteArray form = platform::Http::formEncode({{"metodo", "write"}, {"my_location", "A&B = C+D"}});
+    const QByteArray form =
+        platform::Http::formEncode({{"metodo", "write"}, {"my_location", "A&B = C+D"}});
     EXPECT_EQ(form, "metodo=write&my_location=A%26B%20%3D%20C%2BD");
     const Outcome o = fetch(http, {platform::Http::Method::Post, s.url("/form"), form});
     EXPECT_EQ(o.body, form);
@@ -124,8 +136,10 @@ TEST(Http, FormPostAndReplacedRequest) {
     request.get(s.url("/ok")); // replaces the first: only this answer is heard
     QElapsedTimer guard;
     guard.start();
-    while (replies.isEmpty() && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (replies.isEmpty() && guard.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     s.release = true;
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(replies, QList<QByteArray>({"hello"}));
 }

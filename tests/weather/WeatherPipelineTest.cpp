@@ -27,8 +27,10 @@ namespace {
 
 QByteArray fixture(const char* name) {
     QFile f(QStringLiteral(BREVANT_SOURCE_DIR "/tests/weather/fixtures/%1").arg(name));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << f.fileName().toStdString();
+        return {};
+    }
     return f.readAll();
 }
 

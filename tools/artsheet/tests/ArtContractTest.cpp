@@ -16,7 +16,11 @@ namespace {
 
 QByteArray source(const QString& name) {
     QFile file(QStringLiteral(":/art/%1.svg").arg(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing art " << file.fileName().toStdString();
+        return {};
+    }
+    return file.readAll();
 }
 
 // Draws a frame (or, with an empty frame, the whole file) with its origin at `origin` pixels.
