@@ -88,7 +88,7 @@ public:
     Php_comm* php_comm;
     Php_doc* php_doc;
 
-    // The weather: the two services, the request, the rendering.
+    // The collaborators that hold the weather's and the languages' operations.
     WeatherPipeline& weather() { return *weather_; }
     LangPacks& langPacks() { return *langPacks_; }
 
