@@ -1,6 +1,7 @@
 // One full repaint of the home screen, as the view paints it, at phone sizes.
 #include "app/tovrinmain.h"
 #include "home/Clock.h"
+#include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "model/Model.h"
 #include "platform/Config.h"
@@ -9,7 +10,9 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Storage.h"
+#include "model/ReadReply.h"
 #include "server/SocialMeteo.h"
+#include "weather/WeatherPipeline.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,12 +32,13 @@ void fullRepaint(benchmark::State& state) {
     Model::discardInstance();
     auto* root = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
     // A home screen after a fetch: current conditions and the revealed five-day strip.
-    root->meteoUpdate("Milan, Italy", "IT", "801", "6", "67%");
+    Clock* face = root->bg->clock;
+    face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
     const char* codes[] = {"800", "500", "801", "211", "804"};
     for (int i = 0; i < 5; ++i)
-        root->clockSetMeteo(i, root->weather.giornoSettLabel[(3 + i) % 7], codes[i],
-                            QString::number(-3 + i), QString::number(7 + i));
-    root->clockStartAnim();
+        face->setMeteo(i, root->weather().giornoSettLabel[(3 + i) % 7], codes[i],
+                       QString::number(-3 + i), QString::number(7 + i));
+    face->startAnim();
     // The social panel open, with a list of readings from other users.
     QString rows;
     const char* places[] = {"Milan, Italy", "Tokyo, Japan", "São Paulo, Brazil",
@@ -45,7 +49,7 @@ void fullRepaint(benchmark::State& state) {
                     .arg(i ? "," : "").arg(113 + 3 * i).arg(places[i]).arg(3 * i - 4)
                     .arg(40 + 9 * i).arg(1798000000 + 60 * i);
     root->socialMeteo->setOpenMode(true);
-    root->socialMeteo->populateData(QStringLiteral("{\"righe\":[%1]}").arg(rows));
+    root->socialMeteo->populateData(ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
     clock.advance(3000); // past the fade-in and the reveals
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
