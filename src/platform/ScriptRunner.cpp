@@ -9,18 +9,68 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-double tidy(double v) {
-    const double r = std::round(v * 10000.0) / 10000.0;
+double tidy(double v, double unit = 10000.0) {
+    const double r = std::round(v * unit) / unit;
     return r == 0 ? 0 : r; // no "-0" in the dump
+}
+
+// Bounds to a hundredth of a design unit: finer is float noise of the transforms.
+QJsonArray boundsJson(const QRectF& r) {
+    return {tidy(r.x(), 100), tidy(r.y(), 100), tidy(r.width(), 100), tidy(r.height(), 100)};
+}
+
+QRectF drawnOrTouched(const Clip& clip) {
+    if (!clip.boundingRect().isEmpty())
+        return clip.sceneBoundingRect();
+    QRectF r;
+    if (const QRectF hit = clip.hitArea(); !hit.isEmpty())
+        r = clip.sceneTransform().mapRect(hit);
+    for (Clip* c : clip.children()) {
+        if (!c->visible())
+            continue;
+        if (const QRectF k = drawnOrTouched(*c); !k.isEmpty())
+            r = r.isEmpty() ? k : r.united(k);
+    }
+    return r;
+}
+
+bool finiteNumber(const QString& word, double* v) {
+    bool ok = false;
+    *v = word.toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+// A position of a command at w[i]: "X Y" in design units, or "@path", the centre of that
+// element as it is now. Moves i past it; on failure says why, or leaves the message empty
+// when the words are simply not a position.
+std::optional<QPointF> position(const Clip* root, const QStringList& w, qsizetype& i,
+                                QString* why) {
+    if (i < w.size() && w[i].startsWith('@')) {
+        const QString path = w[i].mid(1);
+        const Clip* c = root && !path.isEmpty() ? root->find(path) : nullptr;
+        if (!c) {
+            *why = "no element " + w[i];
+            return std::nullopt;
+        }
+        ++i;
+        return ScriptRunner::sceneBounds(*c).center();
+    }
+    double x, y;
+    if (i + 1 < w.size() && finiteNumber(w[i], &x) && finiteNumber(w[i + 1], &y)) {
+        i += 2;
+        return QPointF(x, y);
+    }
+    return std::nullopt;
 }
 
 void dumpInto(const Clip& clip, QJsonArray& out) {
@@ -33,11 +83,13 @@ void dumpInto(const Clip& clip, QJsonArray& out) {
                       {"scaleY", tidy(c->scaleY())},
                       {"rotation", tidy(c->rotation())},
                       {"alpha", tidy(c->alpha())},
-                      {"visible", c->visible()}};
+                      {"visible", c->visible()},
+                      {"bounds", boundsJson(ScriptRunner::sceneBounds(*c))}};
         if (auto* f = dynamic_cast<FrameClip*>(c))
             n.insert("frame", f->currentLabel().isEmpty() ? QJsonValue(f->currentFrame())
                                                           : QJsonValue(f->currentLabel()));
-        if (auto* t = dynamic_cast<TextField*>(c)) n.insert("text", t->text());
+        if (auto* t = dynamic_cast<TextField*>(c))
+            n.insert("text", t->text());
         out.append(n);
         dumpInto(*c, out);
     }
@@ -51,12 +103,16 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 ScriptRunner::ScriptRunner(Stage& stage, StageView& view, std::function<QJsonObject()> modelDump)
-    : stage_(stage), view_(view), modelDump_(std::move(modelDump)) {}
+    : stage_(stage), view_(view), modelDump_(std::move(modelDump)), timer_(stage.clock(), 0) {
+    // Taken out before it runs: what it runs may schedule the next step.
+    timer_.onTimeout = [this] { std::exchange(pending_, {})(); };
+}
 
 bool ScriptRunner::load(const QString& path, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (error) *error = QStringLiteral("cannot read script %1").arg(path);
+        if (error)
+            *error = QStringLiteral("cannot read script %1").arg(path);
         return false;
     }
     lines_ = QString::fromUtf8(f.readAll()).split('\n');
@@ -69,7 +125,21 @@ QJsonArray ScriptRunner::dumpNodes(const Clip& root) {
     return nodes;
 }
 
-void ScriptRunner::start() { QTimer::singleShot(0, this, &ScriptRunner::next); }
+QRectF ScriptRunner::sceneBounds(const Clip& clip) {
+    const QRectF r = drawnOrTouched(clip);
+    return r.isEmpty() ? QRectF(clip.toStage({0, 0}), QSizeF(0, 0)) : r;
+}
+
+void ScriptRunner::start() {
+    after(0, [this] { next(); });
+}
+
+void ScriptRunner::after(int ms, std::function<void()> fn) {
+    timer_.stop();
+    timer_.setDelay(ms);
+    pending_ = std::move(fn);
+    timer_.start();
+}
 
 void ScriptRunner::fail(const QString& message) {
     std::fprintf(stderr, "script line %d: %s\n", at_, qPrintable(message));
@@ -79,40 +149,70 @@ void ScriptRunner::fail(const QString& message) {
 void ScriptRunner::next() {
     while (at_ < lines_.size()) {
         const QString line = lines_[at_++].trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
         const QStringList w = line.split(' ', Qt::SkipEmptyParts);
         const QString cmd = w[0];
-        auto num = [&](int i, bool* ok) { return i < w.size() ? w[i].toDouble(ok) : (*ok = false, 0.0); };
-        bool ok = true, ok2 = true;
         if (cmd == "wait") {
-            const double ms = num(1, &ok);
-            if (!ok || ms < 0) return fail("wait needs a time in milliseconds");
-            QTimer::singleShot(int(ms), this, &ScriptRunner::next);
+            double ms = 0;
+            if (!finiteNumber(w.value(1), &ms) || ms < 0)
+                return fail("wait needs a time in milliseconds");
+            after(int(ms), [this] { next(); });
             return;
         }
+        const Clip* root = stage_.root();
+        QString why;
         if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
-            const QPointF p(num(1, &ok), num(2, &ok2));
-            if (!ok || !ok2) return fail(cmd + " needs X Y");
-            if (cmd == "tap" || cmd == "press") stage_.press(p);
-            if (cmd == "move") stage_.move(p);
-            if (cmd == "tap" || cmd == "release") stage_.release(p);
+            qsizetype i = 1;
+            const auto p = position(root, w, i, &why);
+            if (!p || i != w.size())
+                return fail(why.isEmpty() ? cmd + " needs X Y or @path" : why);
+            if (cmd == "tap" || cmd == "press")
+                stage_.press(*p);
+            if (cmd == "move")
+                stage_.move(*p);
+            if (cmd == "tap" || cmd == "release")
+                stage_.release(*p);
             continue;
         }
         if (cmd == "swipe") {
-            bool a, b, c, d;
-            const QPointF from(num(1, &a), num(2, &b)), to(num(3, &c), num(4, &d));
-            if (!(a && b && c && d)) return fail("swipe needs X1 Y1 X2 Y2 [MS]");
-            const double ms = w.size() > 5 ? num(5, &ok) : 250;
-            if (!ok || ms < 0) return fail("swipe time must be milliseconds");
+            const QString usage =
+                QStringLiteral("swipe needs X1 Y1 X2 Y2 [MS] or @path DX DY [MS]");
+            qsizetype i = 1;
+            const auto from = position(root, w, i, &why);
+            if (!from)
+                return fail(why.isEmpty() ? usage : why);
+            std::optional<QPointF> to;
+            if (w[1].startsWith('@') && i < w.size() && !w[i].startsWith('@')) {
+                // From an element by an offset: an end of X2 Y2 would mean nothing there.
+                double dx, dy;
+                if (i + 1 >= w.size() || !finiteNumber(w[i], &dx) || !finiteNumber(w[i + 1], &dy))
+                    return fail(usage);
+                to = *from + QPointF(dx, dy);
+                i += 2;
+            } else {
+                to = position(root, w, i, &why);
+                if (!to)
+                    return fail(why.isEmpty() ? usage : why);
+            }
+            double ms = 250;
+            if (i < w.size() && (!finiteNumber(w[i++], &ms) || ms < 0))
+                return fail("swipe time must be milliseconds");
+            if (i != w.size())
+                return fail(usage);
+            // A step a frame or so; the finger lifts when the whole time has passed.
             const int steps = std::max(1, int(ms / 16));
-            stage_.press(from);
-            swipeStep(from, to, steps, 1, int(ms / steps));
+            const int stepMs = int(ms / steps);
+            stage_.press(*from);
+            after(stepMs,
+                  [=, this, from = *from, to = *to] { swipeStep(from, to, steps, 1, stepMs); });
             return;
         }
         if (cmd == "key") {
             const QString k = w.value(1);
             if (k == "back") {
-                if (!stage_.keyDown(Key::Back)) emit view_.backNotConsumed();
+                if (!stage_.keyDown(Key::Back))
+                    emit view_.backNotConsumed();
             } else if (k == "menu") {
                 stage_.keyDown(Key::Menu);
             } else if (k == "enter") {
@@ -127,13 +227,16 @@ void ScriptRunner::next() {
             continue;
         }
         if (cmd == "screenshot") {
-            if (w.size() < 2) return fail("screenshot needs a file name");
+            if (w.size() < 2)
+                return fail("screenshot needs a file name");
             const QString file = line.mid(line.indexOf(' ') + 1);
-            if (!view_.screenshot().save(file, "PNG")) return fail("cannot write " + file);
+            if (!view_.screenshot().save(file, "PNG"))
+                return fail("cannot write " + file);
             continue;
         }
         if (cmd == "dump") {
-            if (w.size() < 2) return fail("dump needs a file name");
+            if (w.size() < 2)
+                return fail("dump needs a file name");
             const QString file = line.mid(line.indexOf(' ') + 1);
             QJsonObject all{{"model", modelDump_ ? modelDump_() : QJsonObject()},
                             {"nodes", stage_.root() ? dumpNodes(*stage_.root()) : QJsonArray()}};
@@ -154,11 +257,11 @@ void ScriptRunner::swipeStep(QPointF from, QPointF to, int steps, int i, int ste
     const QPointF at = from + (to - from) * (double(i) / steps);
     if (i >= steps) {
         stage_.release(to);
-        QTimer::singleShot(0, this, &ScriptRunner::next);
+        after(0, [this] { next(); });
         return;
     }
     stage_.move(at);
-    QTimer::singleShot(stepMs, this, [=, this] { swipeStep(from, to, steps, i + 1, stepMs); });
+    after(stepMs, [=, this] { swipeStep(from, to, steps, i + 1, stepMs); });
 }
 
 } // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QJsonObject>
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
 #include <QStringList>
 
 #include <functional>
@@ -12,8 +16,9 @@ class Stage;
 class StageView;
 class Clip;
 
-// Drives the app from a script, one command a line (times in real milliseconds, positions in
-// design units): wait, tap, press, move, release, swipe, key, type, screenshot, dump, quit.
+// Drives the app from a script, one command a line (times in milliseconds of the stage's
+// clock, real ones in the app; positions in design units, or "@path" for the centre of an
+// element): wait, tap, press, move, release, swipe, key, type, screenshot, dump, quit.
 class ScriptRunner : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +30,10 @@ public:
 
     // The display tree as the dump writes it.
     static QJsonArray dumpNodes(const Clip& root);
+    // Where a clip lies on the design canvas: what it draws, or, for a clip that draws nothing
+    // itself, its touch area and its visible descendants together. A clip with none of these
+    // is an empty box at its origin.
+    static QRectF sceneBounds(const Clip& clip);
 
 signals:
     void finished(int exitCode);
@@ -33,12 +42,15 @@ private:
     void next();
     void fail(const QString& message);
     void swipeStep(QPointF from, QPointF to, int steps, int i, int stepMs);
+    void after(int ms, std::function<void()> fn);
 
     Stage& stage_;
     StageView& view_;
     std::function<QJsonObject()> modelDump_;
     QStringList lines_;
     int at_ = 0;
+    Timer timer_;
+    std::function<void()> pending_; // what timer_ runs next
 };
 
 } // namespace platform

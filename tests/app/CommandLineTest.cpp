@@ -83,6 +83,9 @@ TEST(CommandLine, DumpShowsTheEdgeLayoutOfTheScreen) {
         EXPECT_EQ(node(r.dump, "popUpMeteo")["y"].toDouble(), c.popUp) << c.size;
         EXPECT_EQ(node(r.dump, "popUpMessage")["y"].toDouble(), c.popUp) << c.size;
         EXPECT_EQ(node(r.dump, "tutorial")["y"].toDouble(), c.tutorial) << c.size;
+        // The dial's bounds follow it down the screen: 480 wide, centred where it stands.
+        EXPECT_EQ(node(r.dump, "bg")["bounds"].toArray(), (QJsonArray{0, c.bg - 240, 480, 480}))
+            << c.size;
         EXPECT_EQ(node(r.dump, "bg/clock/lS")["class"].toString(), "Picture");
         EXPECT_EQ(node(r.dump, "bg")["class"].toString(), "OrologioBG");
         EXPECT_EQ(r.dump["model"].toObject()["miaLocalita"].toString(), "Milan, Italy");
@@ -93,6 +96,10 @@ TEST(CommandLine, ScriptErrorsStopWithTheLineNumber) {
     const AppRun r = runApp({}, "wait 10\n\nfly 1 2\nquit\n");
     EXPECT_EQ(r.status, ExitStatus::exited(2));
     EXPECT_TRUE(r.err.contains("line 3")) << r.err.toStdString();
+    const AppRun lost = runApp({}, "# no such element\ntap @bg/clock/nowhere\nquit\n");
+    EXPECT_EQ(lost.status, ExitStatus::exited(2));
+    EXPECT_TRUE(lost.err.contains("line 2: no element @bg/clock/nowhere"))
+        << lost.err.toStdString();
     EXPECT_EQ(runApp({}, "key back\nwait 5000\n").status,
               ExitStatus::exited(0)); // Back on the home screen leaves
 }
