@@ -19,14 +19,16 @@
 
 int main(int argc, char** argv) {
     QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     QString error;
     const auto cl = CommandLine::parse(args, &error);
     if (!cl) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    if (cl->headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (cl->headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("brevant"));
     QApplication::setOrganizationName(QStringLiteral("brevant"));
     QApplication app(argc, argv);
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read settings file %s\n", qPrintable(cl->config));
         return 2;
     }
-    if (!cl->lang.isEmpty()) platform::Device::setLanguage(cl->lang);
+    if (!cl->lang.isEmpty())
+        platform::Device::setLanguage(cl->lang);
     platform::Fonts::load();
 
     const QString dataDir = cl->dataDir.isEmpty()
@@ -56,17 +59,19 @@ int main(int argc, char** argv) {
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());
     QObject::connect(root, &tovrinmain::exitRequested, &app, &QApplication::exit);
-    QObject::connect(&view, &platform::StageView::backNotConsumed, &app, [] { QApplication::exit(0); });
+    QObject::connect(&view, &platform::StageView::backNotConsumed, &app,
+                     [] { QApplication::exit(0); });
 
     std::unique_ptr<platform::ScriptRunner> runner;
     if (!cl->script.isEmpty()) {
-        runner = std::make_unique<platform::ScriptRunner>(stage, view,
-                                                          [] { return Model::instance().toJson(); });
+        runner = std::make_unique<platform::ScriptRunner>(
+            stage, view, [] { return Model::instance().toJson(); });
         if (!runner->load(cl->script, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;
         }
-        QObject::connect(runner.get(), &platform::ScriptRunner::finished, &app, &QApplication::exit);
+        QObject::connect(runner.get(), &platform::ScriptRunner::finished, &app,
+                         &QApplication::exit);
         QObject::connect(&view, &platform::StageView::firstFramePainted, runner.get(),
                          &platform::ScriptRunner::start);
     }

@@ -20,9 +20,11 @@ void AdMobExample::showADmob(const QString& page) {
 
 void AdMobExample::hideADmob(bool keepPage) {
     bannerShown = false;
-    if (!keepPage) currPage = QStringLiteral("HOME");
+    if (!keepPage)
+        currPage = QStringLiteral("HOME");
 }
 
 void AdMobExample::showPendingInterstitial() {
-    if (interstitialsShown < Model::instance().showNumMaxInterst) ++interstitialsShown;
+    if (interstitialsShown < Model::instance().showNumMaxInterst)
+        ++interstitialsShown;
 }

@@ -6,7 +6,8 @@ Tracker::Tracker(platform::Http& http, QString trackerBase, QString siteId)
     : http_(http), base_(std::move(trackerBase)), siteId_(std::move(siteId)) {}
 
 QUrl Tracker::pageViewUrl(const QString& path) const {
-    if (base_.isEmpty()) return {};
+    if (base_.isEmpty())
+        return {};
     // Each value is encoded whole, so a city with "&" or "+" stays one value. All four go in
     // one pass: a second arg() would take the "%2F" of an encoded value for its own marker.
     auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
@@ -18,7 +19,8 @@ QUrl Tracker::pageViewUrl(const QString& path) const {
 
 void Tracker::tracciaPagina(const QString& path) {
     const QUrl url = pageViewUrl(path);
-    if (url.isEmpty()) return;
+    if (url.isEmpty())
+        return;
     inFlight_.remove_if([](const platform::HttpRequest& r) { return !r.pending(); });
     inFlight_.emplace_back(http_);
     inFlight_.back().get(url);

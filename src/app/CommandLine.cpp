@@ -10,13 +10,15 @@ QString CommandLine::usage() {
 std::optional<CommandLine> CommandLine::parse(const QStringList& args, QString* error) {
     CommandLine cl;
     auto fail = [&](const QString& msg) {
-        if (error) *error = msg + "\n" + usage();
+        if (error)
+            *error = msg + "\n" + usage();
         return std::nullopt;
     };
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= args.size()) return std::nullopt;
+            if (i + 1 >= args.size())
+                return std::nullopt;
             return args[++i];
         };
         if (a == "--headless") {
@@ -24,11 +26,13 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& args, QString* 
         } else if (a == "--size" || a == "--data-dir" || a == "--config" || a == "--lang" ||
                    a == "--script") {
             const auto v = value();
-            if (!v) return fail(a + " needs a value");
+            if (!v)
+                return fail(a + " needs a value");
             if (a == "--size") {
                 static const QRegularExpression re("^(\\d{2,5})x(\\d{2,5})$");
                 const auto m = re.match(*v);
-                if (!m.hasMatch()) return fail("--size takes WxH, for example 480x800");
+                if (!m.hasMatch())
+                    return fail("--size takes WxH, for example 480x800");
                 cl.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
                 if (cl.size.width() < 16 || cl.size.height() < 16 || cl.size.width() > 8192 ||
                     cl.size.height() > 8192)

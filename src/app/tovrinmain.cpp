@@ -7,9 +7,9 @@
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
-#include "model/LangText.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
+#include "model/LangText.h"
 #include "model/Model.h"
 #include "pages/InfoPage.h"
 #include "pages/Menu.h"
@@ -53,7 +53,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     // reaches into the margins of any screen.
     bg_fake = new Clip(this, QStringLiteral("bg_fake"));
     bg_fake->setHitArea(QRectF(-400, -600, 1280, 2000));
-    backdrop = new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    backdrop =
+        new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
     bg_fake->setMouseChildren(false);
     bg = new OrologioBG(this);
     bg->setPos(240, 245);
@@ -78,7 +79,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
                                        QRectF(0, 0, 480, 300));
     pick0 = new platform::Panel(this, QStringLiteral("pick0"), QRectF(-10, 390, 10, 20), Qt::red);
     pick1 = new platform::Panel(this, QStringLiteral("pick1"), QRectF(230, -10, 20, 10), Qt::red);
-    for (Clip* marker : {static_cast<Clip*>(console1), pick0, pick1}) marker->setTouchTransparent();
+    for (Clip* marker : {static_cast<Clip*>(console1), pick0, pick1})
+        marker->setTouchTransparent();
     const QString maker = config.value("services", "maker");
     Model::instance().bvtLP = maker + QStringLiteral("/tovrinLab/bvt_4_lp.php");
     php_comm = new Php_comm(this, services_.http, maker);
@@ -99,15 +101,15 @@ void tovrinmain::buildCollaborators() {
     preferences_ = std::make_unique<Preferences>(storage, stage().clock(), *this);
     document_ = std::make_unique<ServiceDocument>(storage, *preferences_, *this);
     langPacks_ = std::make_unique<LangPacks>(storage, *preferences_, *php_comm, *tracker_, *this);
-    weather_ = std::make_unique<WeatherPipeline>(
-        stage().clock(), services_.http, config,
-        WeatherPipeline::Peers{.clockFace = *bg->clock,
-                               .popUpMeteo = *popUpMeteo,
-                               .forecastDaily = *forecastDaily,
-                               .preferences = *preferences_,
-                               .php_comm = *php_comm,
-                               .langPacks = *langPacks_,
-                               .tracker = *tracker_});
+    weather_ =
+        std::make_unique<WeatherPipeline>(stage().clock(), services_.http, config,
+                                          WeatherPipeline::Peers{.clockFace = *bg->clock,
+                                                                 .popUpMeteo = *popUpMeteo,
+                                                                 .forecastDaily = *forecastDaily,
+                                                                 .preferences = *preferences_,
+                                                                 .php_comm = *php_comm,
+                                                                 .langPacks = *langPacks_,
+                                                                 .tracker = *tracker_});
 }
 
 void tovrinmain::init() {
@@ -124,7 +126,8 @@ void tovrinmain::init() {
     // 5. The language pack that ships with the app.
     loadEmbeddedLangPack();
     // 6. Debug elements, and the clock and tutorial hidden until the clock has the time.
-    for (Clip* c : {static_cast<Clip*>(console1), pick0, pick1}) c->setVisible(debug);
+    for (Clip* c : {static_cast<Clip*>(console1), pick0, pick1})
+        c->setVisible(debug);
     bg->setVisible(false);
     bg->setAlpha(0);
     tutorial->setVisible(false);
@@ -142,7 +145,9 @@ void tovrinmain::init() {
     document_->initDocument();
 }
 
-QRectF tovrinmain::backdropArea() const { return backdrop->sceneBoundingRect(); }
+QRectF tovrinmain::backdropArea() const {
+    return backdrop->sceneBoundingRect();
+}
 
 QRectF tovrinmain::visibleArea() const {
     return QRectF(-deltaW, -deltaH, appOriginalWidth + 2 * deltaW, appOriginalHeight + 2 * deltaH);
@@ -180,12 +185,14 @@ void tovrinmain::updateAdEverElem() {
     btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
     bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
     myMenu->btnMenu->setY(banner ? 35 - 76 : 35);
-    if (banner) adMob->showADmob(QStringLiteral("HOME"));
+    if (banner)
+        adMob->showADmob(QStringLiteral("HOME"));
 }
 
 void tovrinmain::loadEmbeddedLangPack() {
     QFile f(QStringLiteral(":/lang/bvt_lang_pack.xml"));
-    if (f.open(QIODevice::ReadOnly)) Model::instance().localLangPack.setContent(f.readAll());
+    if (f.open(QIODevice::ReadOnly))
+        Model::instance().localLangPack.setContent(f.readAll());
 }
 
 QString tovrinmain::messageText(const QString& key, const QString& english) {
@@ -222,9 +229,13 @@ void tovrinmain::registerHandlers() {
         {"tracciaShotPhoto",
          [this](Event&) { tracker_->tracciaPagina("/Bvt/ShotPhotoFromCamera"); }},
         {"coordinatesEvent",
-         [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
+         [this](Event&) {
+             showMessage("GetCityNameByCoordinates", "Get City name by coordinates.");
+         }},
         {"getLocality",
-         [this](Event&) { showMessage("GetCityNameByCoordinates", "Get City name by coordinates."); }},
+         [this](Event&) {
+             showMessage("GetCityNameByCoordinates", "Get City name by coordinates.");
+         }},
         {"getMeteoForecast",
          [this](Event&) { showMessage("GetNewWeatherForecast", "Get new weather forecast."); }},
         {"gpsTimeOut",
@@ -337,7 +348,8 @@ void tovrinmain::registerHandlers() {
         // event ends here.
         {"renderingDataCameraEvent", [](Event&) {}},
     };
-    for (const auto& [name, fn] : table) on(QString::fromLatin1(name), {this, name}, fn);
+    for (const auto& [name, fn] : table)
+        on(QString::fromLatin1(name), {this, name}, fn);
 }
 
 void tovrinmain::wireInput() {
@@ -346,11 +358,14 @@ void tovrinmain::wireInput() {
     for (Clip* surface : {bg_fake, static_cast<Clip*>(bg), static_cast<Clip*>(socialMeteo)})
         surface->on("click", {this, "esciMenu"}, [this](Event& e) { esciMenu(&e); });
     stage().addKeyListener({this, "keys"}, [this](platform::KeyEvent& k) {
-        if (_onKeyDown(k.key)) k.consumed = true;
+        if (_onKeyDown(k.key))
+            k.consumed = true;
     });
 }
 
-void tovrinmain::exitApplication(Event*) { emit exitRequested(0); }
+void tovrinmain::exitApplication(Event*) {
+    emit exitRequested(0);
+}
 
 void tovrinmain::stageMdFnct(Event& e) {
     mdInitX = e.stagePos.x();
@@ -362,18 +377,22 @@ double tovrinmain::getOrientationSwipe(double dx, double dy) {
     return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
 
-bool tovrinmain::dist(double dx, double dy) { return std::hypot(dx, dy) > 80; }
+bool tovrinmain::dist(double dx, double dy) {
+    return std::hypot(dx, dy) > 80;
+}
 
 void tovrinmain::stageMuFnct(QPointF at) {
     stage().removeReleaseListener({this, "stageMu"});
     const double dx = at.x() - mdInitX, dy = at.y() - mdInitY;
-    if (!dist(dx, dy)) return;
+    if (!dist(dx, dy))
+        return;
     switch (platform::SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy))) {
     case platform::SwipeAI::Direction::Up:
         myMenu->openCloseMenu();
         break;
     case platform::SwipeAI::Direction::Right:
-        if (cameraActive) cameraAccessFnct();
+        if (cameraActive)
+            cameraAccessFnct();
         break;
     case platform::SwipeAI::Direction::Down:
         forecastDaily->entra(-1);
@@ -390,22 +409,31 @@ void tovrinmain::stageMuFnct(QPointF at) {
 
 void tovrinmain::esciMenu(Event* tap) {
     myMenu->closeMenu();
-    if (tap && tap->currentTarget != bg) popUpMeteo->chiudiPopUp();
+    if (tap && tap->currentTarget != bg)
+        popUpMeteo->chiudiPopUp();
 }
 
 bool tovrinmain::_onKeyDown(platform::Key key) {
     if (key == platform::Key::Back) {
-        if (settingPage->socialMeteoModeSM->isOpen()) settingPage->socialMeteoModeSM->esci();
-        else if (settingPage->meteoServiceSM->isOpen()) settingPage->meteoServiceSM->esci();
-        else if (settingPage->isOpen()) settingPage->esci();
-        else if (infoPage->isOpen()) infoPage->esci();
-        else if (camera->isOpen()) camera->backFnct();
-        else if (popUpMeteo->isOpen) popUpMeteo->chiudiPopUp();
-        else return false;
+        if (settingPage->socialMeteoModeSM->isOpen())
+            settingPage->socialMeteoModeSM->esci();
+        else if (settingPage->meteoServiceSM->isOpen())
+            settingPage->meteoServiceSM->esci();
+        else if (settingPage->isOpen())
+            settingPage->esci();
+        else if (infoPage->isOpen())
+            infoPage->esci();
+        else if (camera->isOpen())
+            camera->backFnct();
+        else if (popUpMeteo->isOpen)
+            popUpMeteo->chiudiPopUp();
+        else
+            return false;
         return true;
     }
     if (key == platform::Key::Menu) {
-        if (settingPage->isOpen() || infoPage->isOpen() || camera->isOpen()) return false;
+        if (settingPage->isOpen() || infoPage->isOpen() || camera->isOpen())
+            return false;
         myMenu->openCloseMenu();
         return true;
     }
@@ -457,7 +485,8 @@ void tovrinmain::aggiornaTempoViaSistema() {
         const qint64 epochMs = stage().clock().epochMs();
         secondo = int(((epochMs / 1000) % 60 + 60) % 60);
         // Same second as last shown: read again on the next frame.
-        if (secondo == oldSecondo) return;
+        if (secondo == oldSecondo)
+            return;
         oldSecondo = secondo;
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs);
         secondo = now.time().second();
@@ -474,7 +503,8 @@ void tovrinmain::aggiornaTempoViaSistema() {
 }
 
 void tovrinmain::updateGiorno(int day, int month, const QString& monthKey, int weekday) {
-    if (day == oldGiorno) return;
+    if (day == oldGiorno)
+        return;
     oldGiorno = day;
     bg->clock->dayTool->updateDay(day, month, monthKey);
     bg->clock->settTool->updateDay(weekday);
@@ -488,10 +518,13 @@ void tovrinmain::armParseData() {
 void tovrinmain::populateData(Event*) {
     const ReadReply& reply = php_comm->reply;
     socialMeteo->populateData(reply);
-    if (!services_.storage.exists(Model::LANGUAGE_PACK_XML)) php_comm->getNewLanguagePack();
-    else langPacks_->readLangPack(reply.langPack4Ver);
+    if (!services_.storage.exists(Model::LANGUAGE_PACK_XML))
+        php_comm->getNewLanguagePack();
+    else
+        langPacks_->readLangPack(reply.langPack4Ver);
     // A reply that is no JSON object has no parameters to take.
-    if (!reply.isObject) return;
+    if (!reply.isObject)
+        return;
     document_->controlDocVersion(true, false, reply);
     Model& m = Model::instance();
     m.showNumMaxInterst = reply.showNumMaxInterst;
@@ -522,7 +555,8 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
     const bool open = mode == u"show" || (mode == u"last" && m.socialMeteoLast == u"true");
     socialMeteo->setOpenMode(open);
     btnSocMedShow->setOpenMode(!open);
-    if (fetchWeather) weather_->leggoXML();
+    if (fetchWeather)
+        weather_->leggoXML();
 }
 
 // Every widget that shows language texts, in the order they take a new language: the

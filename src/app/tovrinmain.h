@@ -32,7 +32,7 @@ class WeatherPipeline;
 namespace platform {
 class TextField;
 class Picture;
-}
+} // namespace platform
 
 // The app's main controller and the root of its display tree: it owns every page and widget,
 // fits the design canvas to the screen, drives the start-up chain, routes the widgets' named
@@ -111,8 +111,9 @@ public:
     int ora = 0, minuto = 0, secondo = 0, giorno = 0, mese = 0, giornoSett = 0;
     int oldSecondo = 1000000000;
     int oldGiorno = 1000000000;
-    const QStringList meseArray{"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+    const QStringList meseArray{"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
     platform::Timer toTimer;
 
     void stageMdFnct(platform::Event& e);

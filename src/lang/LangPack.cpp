@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-
 namespace LangPack {
 
 namespace {

@@ -84,8 +84,8 @@ bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
     return true;
 }
 
-void LangPacks::onLangPackLoad(const std::optional<QByteArray>& bytes,
-                               std::optional<int> announced, bool check) {
+void LangPacks::onLangPackLoad(const std::optional<QByteArray>& bytes, std::optional<int> announced,
+                               bool check) {
     if (!takeStoredPack(bytes))
         return;
     const Model& m = Model::instance();
@@ -103,8 +103,7 @@ bool LangPacks::downloadWouldRepeat(int announced) const {
     return downloadedFor_ && announced <= *downloadedFor_;
 }
 
-void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub,
-                                std::optional<int> announced) {
+void LangPacks::newLangPackFnct(const QDomDocument& xmlLangPackPub, std::optional<int> announced) {
     const Model& m = Model::instance();
     if (announced)
         downloadedFor_ = std::max(downloadedFor_.value_or(*announced), *announced);

@@ -26,16 +26,20 @@ void PopUpMessage::animateTo(double scale, double alpha) {
 }
 
 void PopUpMessage::apriPopUp() {
-    if (active) return;
+    if (active)
+        return;
     active = true;
     setVisible(true);
     animateTo(1, 1);
 }
 
 void PopUpMessage::chiudiPopUp() {
-    if (!active) return;
+    if (!active)
+        return;
     active = false;
     animateTo(0.3, 0);
 }
 
-void PopUpMessage::writeMessage(const QString& markup) { message->setHtmlText(markup); }
+void PopUpMessage::writeMessage(const QString& markup) {
+    message->setHtmlText(markup);
+}

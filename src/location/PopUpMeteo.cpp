@@ -6,7 +6,8 @@
 #include "platform/TextField.h"
 
 PopUpMeteo::PopUpMeteo(platform::Clip* parent)
-    : platform::Clip(parent, QStringLiteral("popUpMeteo")), platform::AdSlot(QStringLiteral("POPUP")) {
+    : platform::Clip(parent, QStringLiteral("popUpMeteo")), platform::AdSlot(
+                                                                QStringLiteral("POPUP")) {
     setPos(xClosed, 244);
     auto* card = new platform::Panel(this, QStringLiteral("card"), QRectF(-200, -120, 400, 240),
                                      QColor(22, 27, 48, 245), 22);
@@ -38,7 +39,8 @@ void PopUpMeteo::apriPopUp(bool notFound) {
     setVisible(true);
     animateTo(1, xOpen, 1);
     const Model& m = Model::instance();
-    if (m.showCityADMob && !m.showEverADMob) dispatch(QStringLiteral("showAdMobEvent"));
+    if (m.showCityADMob && !m.showEverADMob)
+        dispatch(QStringLiteral("showAdMobEvent"));
     if (notFound) {
         const QString text = LangText::text(QStringLiteral("CityNotFound"));
         static_cast<platform::TextField*>(cityNotFound->child("txt"))
@@ -48,9 +50,11 @@ void PopUpMeteo::apriPopUp(bool notFound) {
 }
 
 void PopUpMeteo::chiudiPopUp() {
-    if (!isOpen) return;
+    if (!isOpen)
+        return;
     isOpen = false;
-    if (Model::instance().showCityADMob) dispatch(QStringLiteral("hideAdMobEvent"));
+    if (Model::instance().showCityADMob)
+        dispatch(QStringLiteral("hideAdMobEvent"));
     animateTo(0.3, xClosed, 0);
     cityNotFound->setVisible(false);
 }

@@ -253,6 +253,7 @@ QHash<QString, QString> Model::countryTable() {
     };
     QHash<QString, QString> table;
     table.reserve(std::size(rows));
-    for (const auto& [code, name] : rows) table.insert(QString::fromUtf16(code), QString::fromUtf16(name));
+    for (const auto& [code, name] : rows)
+        table.insert(QString::fromUtf16(code), QString::fromUtf16(name));
     return table;
 }

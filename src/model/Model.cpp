@@ -30,7 +30,8 @@ void Model::discardInstance() {
 }
 
 Model::Model() : countryCode(countryTable()), vibrationAI_(nullptr) {
-    if (__lock) throw std::logic_error("Model is a Singleton!");
+    if (__lock)
+        throw std::logic_error("Model is a Singleton!");
     const platform::Config& config = platform::Config::app();
     wwolKeys = config.list("keys", "wwo");
     owmKeys = config.list("keys", "owm");
@@ -40,9 +41,13 @@ Model::Model() : countryCode(countryTable()), vibrationAI_(nullptr) {
     vibrationAI_ = new VibrationAI();
 }
 
-Model::~Model() { delete vibrationAI_; }
+Model::~Model() {
+    delete vibrationAI_;
+}
 
-void Model::vibra(double ms) { vibrationAI_->vibra(int(ms)); }
+void Model::vibra(double ms) {
+    vibrationAI_->vibra(int(ms));
+}
 
 QString Model::getCountryCode(const QString& code) const {
     return countryCode.value(code.toLower(), code);

@@ -35,7 +35,8 @@ public:
     QString miaLocalita = QStringLiteral("Milan, Italy");
     QString coordinates;
     QString units = QStringLiteral("metric");
-    const QStringList meteoServices{QStringLiteral("serviceMeteo0"), QStringLiteral("serviceMeteo1")};
+    const QStringList meteoServices{QStringLiteral("serviceMeteo0"),
+                                    QStringLiteral("serviceMeteo1")};
     QString meteoService = QStringLiteral("serviceMeteo1");
     ServiceMeteo* currServiceMeteo = nullptr;
     QString meteo;

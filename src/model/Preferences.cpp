@@ -38,8 +38,8 @@ std::optional<QString> textOf(const Element* parent, QStringView name) {
 
 } // namespace
 
-Preferences::Preferences(platform::Storage& storage, platform::Clock& clock,
-                         PreferencesHost& host, QRandomGenerator* random)
+Preferences::Preferences(platform::Storage& storage, platform::Clock& clock, PreferencesHost& host,
+                         QRandomGenerator* random)
     : storage_(storage), clock_(clock), host_(host),
       random_(random ? random : QRandomGenerator::global()), goOn_(clock, 0) {
     goOn_.onTimeout = [this] { host_.applyPreferences(true); };

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-
 namespace {
 
 bool switchOn(const QJsonObject& param, QLatin1StringView name) {
@@ -25,7 +24,8 @@ ReadReply ReadReply::parse(const QString& json) {
     const QJsonObject root = doc.object();
     reply.righe = root.value(QLatin1String("righe")).toArray();
     const QJsonObject param = root.value(QLatin1String("param")).toObject();
-    reply.showNumMaxInterst = JsonNumber::truncated(param.value(QLatin1String("showNumMaxInterst")));
+    reply.showNumMaxInterst =
+        JsonNumber::truncated(param.value(QLatin1String("showNumMaxInterst")));
     reply.showAllADMob = switchOn(param, QLatin1String("showAllADMob"));
     reply.showCityADMob = switchOn(param, QLatin1String("showCityADMob"));
     reply.showEverADMob = switchOn(param, QLatin1String("showEverADMob"));

@@ -5,5 +5,6 @@
 
 void VibrationAI::vibra(int ms) {
     platform::Vibrator& motor = platform::Vibrator::device();
-    if (Model::instance().vibraMode && motor.canVibrate()) motor.vibrate(ms);
+    if (Model::instance().vibraMode && motor.canVibrate())
+        motor.vibrate(ms);
 }

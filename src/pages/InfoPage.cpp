@@ -4,4 +4,3 @@ InfoPage::InfoPage(platform::Clip* parent)
     : platform::Page(parent, QStringLiteral("infoPage"), Axis::X, 790, 230) {
     setY(400);
 }
-

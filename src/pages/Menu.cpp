@@ -31,7 +31,8 @@ Menu::Menu(Clip* parent) : Clip(parent, QStringLiteral("myMenu")) {
     btnSettMenu->setProperty("event", "settEvent");
     btnInfoMenu->setProperty("event", "infoEvent");
     btnEsciMenu->setProperty("event", "exitApplicationEvent");
-    for (Clip* entry : {btnSettMenu, btnInfoMenu, btnEsciMenu}) entry->on("click", this, &Menu::onEntry);
+    for (Clip* entry : {btnSettMenu, btnInfoMenu, btnEsciMenu})
+        entry->on("click", this, &Menu::onEntry);
 
     // The handle: a slim grip centred on the menu's top edge, easy to hit.
     btnMenu = new Clip(this, QStringLiteral("btnMenu"));
@@ -48,16 +49,20 @@ Clip* Menu::makeEntry(const QString& name, double x, const QString& icon) {
     entry->setPos(x, 0);
     entry->setHitArea(QRectF(-70, 0, 140, 58));
     entry->setMouseChildren(false);
-    auto* glyph = new platform::Picture(entry, QStringLiteral("icon"), QStringLiteral("menu"), icon);
+    auto* glyph =
+        new platform::Picture(entry, QStringLiteral("icon"), QStringLiteral("menu"), icon);
     glyph->setY(20);
     auto* txt = new platform::TextField(
         entry, QStringLiteral("txt"),
-        {.size = 15, .color = ink, .align = Qt::AlignHCenter | Qt::AlignVCenter}, QRectF(-70, 34, 140, 22));
+        {.size = 15, .color = ink, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+        QRectF(-70, 34, 140, 22));
     Q_UNUSED(txt);
     return entry;
 }
 
-bool Menu::menuHideState() const { return Model::instance().menuHideState; }
+bool Menu::menuHideState() const {
+    return Model::instance().menuHideState;
+}
 
 void Menu::slide(bool show) {
     Model::instance().menuHideState = !show;
@@ -66,14 +71,18 @@ void Menu::slide(bool show) {
 }
 
 void Menu::openMenu() {
-    if (menuHideState()) slide(true);
+    if (menuHideState())
+        slide(true);
 }
 
 void Menu::closeMenu() {
-    if (!menuHideState() && !menuContent->tweening(Prop::Y)) slide(false);
+    if (!menuHideState() && !menuContent->tweening(Prop::Y))
+        slide(false);
 }
 
-void Menu::openCloseMenu() { slide(menuHideState()); }
+void Menu::openCloseMenu() {
+    slide(menuHideState());
+}
 
 void Menu::setLang(const QDomElement& node) {
     const std::pair<Clip*, const char*> entries[] = {
@@ -83,8 +92,10 @@ void Menu::setLang(const QDomElement& node) {
 }
 
 void Menu::onButton(platform::Event&) {
-    if (menuHideState()) openMenu();
-    else closeMenu();
+    if (menuHideState())
+        openMenu();
+    else
+        closeMenu();
 }
 
 void Menu::onEntry(platform::Event& e) {

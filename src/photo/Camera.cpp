@@ -10,6 +10,10 @@ void Camera::setOra(int h, int m, int s) {
     dispatch(QStringLiteral("orologioVisibile"));
 }
 
-void Camera::access() { entra(); }
+void Camera::access() {
+    entra();
+}
 
-void Camera::backFnct() { esci(); }
+void Camera::backFnct() {
+    esci();
+}

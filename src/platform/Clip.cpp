@@ -20,23 +20,30 @@ Clip::Clip(Clip* parent, const QString& name)
 Clip::~Clip() {
     stage_->tweener().stopAll(this);
     stage_->forget(this);
-    for (auto& s : subs_) s->alive = false;
+    for (auto& s : subs_)
+        s->alive = false;
 }
 
-QString Clip::className() const { return QString::fromLatin1(metaObject()->className()).section("::", -1); }
+QString Clip::className() const {
+    return QString::fromLatin1(metaObject()->className()).section("::", -1);
+}
 
-Clip* Clip::parentClip() const { return dynamic_cast<Clip*>(parentItem()); }
+Clip* Clip::parentClip() const {
+    return dynamic_cast<Clip*>(parentItem());
+}
 
 std::vector<Clip*> Clip::children() const {
     std::vector<Clip*> out;
     for (QGraphicsItem* item : childItems())
-        if (auto* c = dynamic_cast<Clip*>(item)) out.push_back(c);
+        if (auto* c = dynamic_cast<Clip*>(item))
+            out.push_back(c);
     return out;
 }
 
 Clip* Clip::child(const QString& name) const {
     for (QGraphicsItem* item : childItems())
-        if (auto* c = dynamic_cast<Clip*>(item); c && c->name_ == name) return c;
+        if (auto* c = dynamic_cast<Clip*>(item); c && c->name_ == name)
+            return c;
     return nullptr;
 }
 
@@ -44,14 +51,16 @@ Clip* Clip::find(const QString& path) const {
     const Clip* at = this;
     for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
         at = at->child(part);
-        if (!at) return nullptr;
+        if (!at)
+            return nullptr;
     }
     return const_cast<Clip*>(at);
 }
 
 QString Clip::path() const {
     QStringList names;
-    for (const Clip* c = this; c && c->parentClip(); c = c->parentClip()) names.prepend(c->name_);
+    for (const Clip* c = this; c && c->parentClip(); c = c->parentClip())
+        names.prepend(c->name_);
     return names.join('/');
 }
 
@@ -70,8 +79,10 @@ void Clip::addChild(Clip* c) {
 
 void Clip::setPos(QPointF p) {
     const QPointF was = pos();
-    if (p.x() == was.x() && p.y() == was.y()) return;
-    if (p == was) QGraphicsObject::setPos(p + QPointF(1, 1)); // see the header
+    if (p.x() == was.x() && p.y() == was.y())
+        return;
+    if (p == was)
+        QGraphicsObject::setPos(p + QPointF(1, 1)); // see the header
     QGraphicsObject::setPos(p);
 }
 
@@ -92,7 +103,9 @@ void Clip::setScaleXY(double s) {
 
 // Qt applies the item's transform before its rotation, so a clip is scaled, then rotated,
 // then moved, as the art expects.
-void Clip::applyScale() { setTransform(QTransform::fromScale(scaleX_, scaleY_)); }
+void Clip::applyScale() {
+    setTransform(QTransform::fromScale(scaleX_, scaleY_));
+}
 
 void Clip::setVisible(bool v) {
     visible_ = v;
@@ -100,40 +113,51 @@ void Clip::setVisible(bool v) {
 }
 
 Clip* Clip::hitTest(QPointF stagePos) {
-    if (!visible_) return nullptr;
+    if (!visible_)
+        return nullptr;
     if (!mouseChildren_) {
         // The subtree is one touch target, or (not mouseEnabled) lets touches through.
-        if (!mouseEnabled_) return nullptr;
+        if (!mouseEnabled_)
+            return nullptr;
         std::function<bool(Clip*)> covers = [&](Clip* c) {
-            if (!c->visible_) return false;
-            if (c->hitArea().contains(c->fromStage(stagePos))) return true;
+            if (!c->visible_)
+                return false;
+            if (c->hitArea().contains(c->fromStage(stagePos)))
+                return true;
             for (Clip* k : c->children())
-                if (covers(k)) return true;
+                if (covers(k))
+                    return true;
             return false;
         };
         return covers(this) ? this : nullptr;
     }
     const auto kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (Clip* hit = (*it)->hitTest(stagePos)) return hit;
-    if (mouseEnabled_ && hitArea().contains(fromStage(stagePos))) return this;
+        if (Clip* hit = (*it)->hitTest(stagePos))
+            return hit;
+    if (mouseEnabled_ && hitArea().contains(fromStage(stagePos)))
+        return this;
     return nullptr;
 }
 
 void Clip::on(const QString& name, HandlerId id, Handler fn) {
-    if (hasHandler(name, id)) return;
-    subs_.push_back(std::make_shared<Subscription>(Subscription{name, std::move(id), std::move(fn)}));
+    if (hasHandler(name, id))
+        return;
+    subs_.push_back(
+        std::make_shared<Subscription>(Subscription{name, std::move(id), std::move(fn)}));
 }
 
 void Clip::once(const QString& name, HandlerId id, Handler fn) {
-    if (hasHandler(name, id)) return;
+    if (hasHandler(name, id))
+        return;
     subs_.push_back(
         std::make_shared<Subscription>(Subscription{name, std::move(id), std::move(fn), true}));
 }
 
 void Clip::off(const QString& name, const HandlerId& id) {
     std::erase_if(subs_, [&](const std::shared_ptr<Subscription>& s) {
-        if (s->name != name || !(s->id == id)) return false;
+        if (s->name != name || !(s->id == id))
+            return false;
         s->alive = false;
         return true;
     });
@@ -144,21 +168,29 @@ bool Clip::hasHandler(const QString& name, const HandlerId& id) const {
                        [&](auto& s) { return s->name == name && s->id == id; });
 }
 
-void Clip::dispatch(const QString& name) { dispatchEvent(Event{name, this, nullptr, {}}); }
+void Clip::dispatch(const QString& name) {
+    dispatchEvent(Event{name, this, nullptr, {}});
+}
 
 void Clip::dispatchEvent(Event e) {
-    if (!e.target) e.target = this;
+    if (!e.target)
+        e.target = this;
     // The path is fixed when the event is raised; a clip's handlers are those subscribed then.
     std::vector<QPointer<Clip>> path;
-    for (Clip* c = this; c; c = c->parentClip()) path.emplace_back(c);
+    for (Clip* c = this; c; c = c->parentClip())
+        path.emplace_back(c);
     for (auto& node : path) {
-        if (!node) continue;
+        if (!node)
+            continue;
         std::vector<std::shared_ptr<Subscription>> handlers;
         for (auto& s : node->subs_)
-            if (s->name == e.name) handlers.push_back(s);
+            if (s->name == e.name)
+                handlers.push_back(s);
         for (auto& s : handlers) {
-            if (!s->alive || !node) continue;
-            if (s->once) node->off(s->name, s->id);
+            if (!s->alive || !node)
+                continue;
+            if (s->once)
+                node->off(s->name, s->id);
             e.currentTarget = node;
             s->fn(e);
         }
@@ -172,9 +204,13 @@ void Clip::tween(Prop p, double to, double seconds, Ease ease, std::function<voi
         {to, seconds, ease, std::move(step), std::move(done)});
 }
 
-void Clip::stopTween(Prop p) { stage_->tweener().stop(this, int(p)); }
+void Clip::stopTween(Prop p) {
+    stage_->tweener().stop(this, int(p));
+}
 
-bool Clip::tweening(Prop p) const { return stage_->tweener().running(this, int(p)); }
+bool Clip::tweening(Prop p) const {
+    return stage_->tweener().running(this, int(p));
+}
 
 double Clip::prop(Prop p) const {
     switch (p) {

@@ -114,7 +114,8 @@ public:
         if constexpr (std::is_base_of_v<QObject, T>) {
             QPointer<T> guard(obj);
             return [guard, m](Event& e) {
-                if (guard) (guard.data()->*m)(e);
+                if (guard)
+                    (guard.data()->*m)(e);
             };
         } else {
             return [obj, m](Event& e) { (obj->*m)(e); };

@@ -10,11 +10,16 @@ Clock::Clock(int fps) : fps_(std::max(1, fps)) {}
 Clock::~Clock() {
     // Timers outliving their clock must not touch it any more.
     for (auto& [key, entry] : queue_)
-        if (entry.timer) entry.timer->running_ = false;
+        if (entry.timer)
+            entry.timer->running_ = false;
 }
 
-QDateTime Clock::localTime() const { return QDateTime::fromMSecsSinceEpoch(epochMs()); }
-QDateTime Clock::utcTime() const { return QDateTime::fromMSecsSinceEpoch(epochMs(), Qt::UTC); }
+QDateTime Clock::localTime() const {
+    return QDateTime::fromMSecsSinceEpoch(epochMs());
+}
+QDateTime Clock::utcTime() const {
+    return QDateTime::fromMSecsSinceEpoch(epochMs(), Qt::UTC);
+}
 
 Clock::FrameSubscription::FrameSubscription(FrameSubscription&& o) noexcept
     : clock_(o.clock_), id_(o.id_) {
@@ -31,10 +36,13 @@ Clock::FrameSubscription& Clock::FrameSubscription::operator=(FrameSubscription&
     return *this;
 }
 
-Clock::FrameSubscription::~FrameSubscription() { reset(); }
+Clock::FrameSubscription::~FrameSubscription() {
+    reset();
+}
 
 void Clock::FrameSubscription::reset() {
-    if (!clock_) return;
+    if (!clock_)
+        return;
     auto it = clock_->frameHandlers_.find(id_);
     if (it != clock_->frameHandlers_.end()) {
         *it->second = nullptr; // a frame in progress skips it
@@ -53,26 +61,34 @@ void Clock::runFrame() {
     // Handlers added during this frame wait for the next one; removed ones are skipped.
     std::vector<std::shared_ptr<std::function<void()>>> handlers;
     handlers.reserve(frameHandlers_.size());
-    for (auto& [id, fn] : frameHandlers_) handlers.push_back(fn);
+    for (auto& [id, fn] : frameHandlers_)
+        handlers.push_back(fn);
     for (auto& fn : handlers)
-        if (*fn) (*fn)();
+        if (*fn)
+            (*fn)();
 }
 
-void Clock::post(std::function<void()> fn) { schedule(now(), Entry{nullptr, std::move(fn)}); }
+void Clock::post(std::function<void()> fn) {
+    schedule(now(), Entry{nullptr, std::move(fn)});
+}
 
 Clock::Queue::iterator Clock::schedule(qint64 due, Entry e) {
     auto it = queue_.emplace(std::make_pair(due, seq_++), std::move(e));
-    if (it == queue_.begin()) scheduleChanged();
+    if (it == queue_.begin())
+        scheduleChanged();
     return it;
 }
 
 void Clock::unschedule(Queue::iterator it) {
     const bool first = it == queue_.begin();
     queue_.erase(it);
-    if (first) scheduleChanged();
+    if (first)
+        scheduleChanged();
 }
 
-qint64 Clock::nextDue() const { return queue_.empty() ? -1 : queue_.begin()->first.first; }
+qint64 Clock::nextDue() const {
+    return queue_.empty() ? -1 : queue_.begin()->first.first;
+}
 
 void Clock::runTimersDue(qint64 t) {
     while (!queue_.empty() && queue_.begin()->first.first <= t) {
@@ -90,16 +106,20 @@ void Clock::runTimersDue(qint64 t) {
 Timer::Timer(Clock& clock, int delayMs, bool repeat)
     : clock_(clock), delayMs_(delayMs), repeat_(repeat) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start() {
-    if (running_) return;
+    if (running_)
+        return;
     running_ = true;
     slot_ = clock_.schedule(clock_.now() + std::max(0, delayMs_), Clock::Entry{this, {}});
 }
 
 void Timer::stop() {
-    if (!running_) return;
+    if (!running_)
+        return;
     running_ = false;
     clock_.unschedule(slot_);
 }
@@ -117,7 +137,8 @@ void Timer::fire() {
         slot_ = clock_.schedule(clock_.now() + std::max(1, delayMs_), Clock::Entry{this, {}});
     else
         running_ = false;
-    if (onTimeout) onTimeout();
+    if (onTimeout)
+        onTimeout();
 }
 
 VirtualClock::VirtualClock(int fps, qint64 epochMs) : Clock(fps), epochBase_(epochMs) {}

@@ -8,7 +8,8 @@ namespace platform::Fonts {
 
 void load() {
     static bool loaded = false;
-    if (loaded) return;
+    if (loaded)
+        return;
     loaded = true;
     QDirIterator it(":/fonts");
     while (it.hasNext()) {
@@ -27,9 +28,12 @@ void load() {
 
 QStringList families(const QString& face) {
     const QString f = face.trimmed().toLower();
-    if (f == "freeserif") return {"FreeSerif", "Noto Sans Arabic"};
-    if (f.startsWith("calibri")) return {"Carlito", "Noto Sans", "Noto Sans Arabic"};
-    if (f == "damion") return {"Dancing Script", "Noto Sans", "Noto Sans Arabic"};
+    if (f == "freeserif")
+        return {"FreeSerif", "Noto Sans Arabic"};
+    if (f.startsWith("calibri"))
+        return {"Carlito", "Noto Sans", "Noto Sans Arabic"};
+    if (f == "damion")
+        return {"Dancing Script", "Noto Sans", "Noto Sans Arabic"};
     return {"Noto Sans", "Noto Sans Arabic"};
 }
 

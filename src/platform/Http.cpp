@@ -16,7 +16,8 @@ public:
         timeout_.onTimeout = [this] { finish(false); };
         timeout_.start();
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
-            if (reply_->bytesAvailable() + body_.size() > cap_) return finish(false);
+            if (reply_->bytesAvailable() + body_.size() > cap_)
+                return finish(false);
             body_ += reply_->readAll();
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [this] { onFinished(); });
@@ -24,35 +25,41 @@ public:
     ~NetworkPending() override {
         if (reply_) {
             reply_->disconnect();
-            if (!reply_->isFinished()) reply_->abort();
+            if (!reply_->isFinished())
+                reply_->abort();
             reply_->deleteLater();
         }
     }
 
 private:
     void onFinished() {
-        if (!reply_) return;
+        if (!reply_)
+            return;
         body_ += reply_->readAll();
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const bool answered = status.isValid();
         const int code = status.toInt();
         bool ok = answered && code < 500 && body_.size() <= cap_;
         // A client error without any body is no usable answer.
-        if (ok && code >= 400 && body_.isEmpty()) ok = false;
+        if (ok && code >= 400 && body_.isEmpty())
+            ok = false;
         finish(ok);
     }
     void finish(bool ok) {
-        if (!reply_) return;
+        if (!reply_)
+            return;
         timeout_.stop();
         QNetworkReply* r = reply_;
         reply_ = nullptr;
         r->disconnect();
         // Aborting a reply that has finished makes Qt report an internal error.
-        if (!r->isFinished()) r->abort();
+        if (!r->isFinished())
+            r->abort();
         r->deleteLater();
         Http::Done done = std::move(done_);
         const QByteArray body = ok ? body_ : QByteArray();
-        if (done) done(ok, body); // may destroy this object: nothing after it
+        if (done)
+            done(ok, body); // may destroy this object: nothing after it
     }
 
     QPointer<QNetworkReply> reply_;
@@ -89,13 +96,16 @@ std::unique_ptr<Http::Pending> Http::send(const Request& request, Done done) {
 QByteArray Http::formEncode(const QList<QPair<QString, QString>>& pairs) {
     QByteArray out;
     for (const auto& [name, value] : pairs) {
-        if (!out.isEmpty()) out += '&';
+        if (!out.isEmpty())
+            out += '&';
         out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
     }
     return out;
 }
 
-void HttpRequest::get(const QUrl& url) { send({Http::Method::Get, url, {}}); }
+void HttpRequest::get(const QUrl& url) {
+    send({Http::Method::Get, url, {}});
+}
 
 void HttpRequest::postForm(const QUrl& url, const QList<QPair<QString, QString>>& pairs) {
     send({Http::Method::Post, url, Http::formEncode(pairs)});
@@ -111,7 +121,8 @@ void HttpRequest::send(Http::Request r) {
     pending_ = http_.send(r, [this](bool ok, const QByteArray& body) {
         auto keep = std::move(pending_); // finished: release it once the handler is done
         if (ok) {
-            if (onReply) onReply(body);
+            if (onReply)
+                onReply(body);
         } else if (onFailure) {
             onFailure();
         }

@@ -15,12 +15,11 @@ QString decodeEntities(QString s) {
 }
 
 QString attribute(const QString& tag, const QString& name) {
-    static const QRegularExpression re(
-        R"re((\w+)\s*=\s*(?:'([^']*)'|"([^"]*)"|([^\s>]+)))re");
+    static const QRegularExpression re(R"re((\w+)\s*=\s*(?:'([^']*)'|"([^"]*)"|([^\s>]+)))re");
     for (auto it = re.globalMatch(tag); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(1).compare(name, Qt::CaseInsensitive) == 0)
-            return !m.captured(2).isNull() ? m.captured(2)
+            return !m.captured(2).isNull()   ? m.captured(2)
                    : !m.captured(3).isNull() ? m.captured(3)
                                              : m.captured(4);
     }
@@ -34,7 +33,8 @@ QString fontSpan(const QString& tag) {
         style << QStringLiteral("font-size:%1px").arg(m.captured(1));
     if (const QString face = attribute(tag, "face"); !face.isEmpty()) {
         QStringList quoted;
-        for (const QString& f : Fonts::families(face)) quoted << "'" + f + "'";
+        for (const QString& f : Fonts::families(face))
+            quoted << "'" + f + "'";
         style << "font-family:" + quoted.join(',');
     }
     static const QRegularExpression hexColour("^#[0-9a-fA-F]{6}$");
@@ -68,8 +68,10 @@ QString toQtHtml(const QString& markup) {
             if (name == "br") {
                 out += "<br/>";
             } else if (name == "b") {
-                if (!closing) ++openBold, out += "<b>";
-                else if (openBold > 0) --openBold, out += "</b>";
+                if (!closing)
+                    ++openBold, out += "<b>";
+                else if (openBold > 0)
+                    --openBold, out += "</b>";
             } else if (!closing) {
                 ++openFonts;
                 out += fontSpan(whole);
@@ -78,8 +80,10 @@ QString toQtHtml(const QString& markup) {
                 out += "</span>";
             }
         });
-    while (openFonts-- > 0) out += "</span>";
-    while (openBold-- > 0) out += "</b>";
+    while (openFonts-- > 0)
+        out += "</span>";
+    while (openBold-- > 0)
+        out += "</b>";
     // Keep runs of spaces as they are, as the texts' authors laid them out.
     return "<span style=\"white-space:pre-wrap\">" + out + "</span>";
 }
@@ -89,7 +93,8 @@ QString toPlainText(const QString& markup) {
     scan(
         markup, [&](const QString& text) { out += decodeEntities(text); },
         [&](const QString& name, bool, const QString&) {
-            if (name == "br") out += '\n';
+            if (name == "br")
+                out += '\n';
         });
     return out;
 }

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-Page::Page(Clip* parent, const QString& name, Axis axis, double outPos, double inPos,
-           bool adEvents)
-    : Clip(parent, name), AdSlot(QStringLiteral("FIRST_LEVEL")), axis_(axis), outPos_(outPos), inPos_(inPos), adEvents_(adEvents) {
+Page::Page(Clip* parent, const QString& name, Axis axis, double outPos, double inPos, bool adEvents)
+    : Clip(parent, name), AdSlot(QStringLiteral("FIRST_LEVEL")), axis_(axis), outPos_(outPos),
+      inPos_(inPos), adEvents_(adEvents) {
     setProp(axis_ == Axis::X ? Prop::X : Prop::Y, outPos_);
     setVisible(false);
 }
@@ -15,24 +15,28 @@ void Page::setPos(double margin) {
 }
 
 void Page::entra() {
-    if (isOpen_) return;
+    if (isOpen_)
+        return;
     isOpen_ = true;
     slideTo(inPos_);
 }
 
 void Page::esci() {
-    if (!isOpen_) return;
+    if (!isOpen_)
+        return;
     isOpen_ = false;
     slideTo(outPos_);
-    if (adEvents_) dispatch("hideAdMobEvent");
+    if (adEvents_)
+        dispatch("hideAdMobEvent");
     leaving();
 }
 
 void Page::slideTo(double target) {
     const Prop p = axis_ == Axis::X ? Prop::X : Prop::Y;
     setVisible(true);
-    tween(p, target, slideSeconds, Ease::Strong, [this, target] { onArrived(target); },
-          [this] { onStep(); });
+    tween(
+        p, target, slideSeconds, Ease::Strong, [this, target] { onArrived(target); },
+        [this] { onStep(); });
 }
 
 void Page::onStep() {
@@ -40,7 +44,8 @@ void Page::onStep() {
 }
 
 void Page::onArrived(double target) {
-    if (target == inPos_ && adEvents_) dispatch("showAdMobEvent");
+    if (target == inPos_ && adEvents_)
+        dispatch("showAdMobEvent");
 }
 
 } // namespace platform

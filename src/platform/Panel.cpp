@@ -36,8 +36,10 @@ QRectF Panel::hitArea() const {
 void Panel::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     p->setPen(pen_);
     p->setBrush(brush_);
-    if (radius_ > 0) p->drawRoundedRect(rect_, radius_, radius_);
-    else p->drawRect(rect_);
+    if (radius_ > 0)
+        p->drawRoundedRect(rect_, radius_, radius_);
+    else
+        p->drawRect(rect_);
 }
 
 } // namespace platform

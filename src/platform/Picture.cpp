@@ -29,7 +29,8 @@ QRectF Picture::hitArea() const {
 }
 
 void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (bounds_.isEmpty()) return;
+    if (bounds_.isEmpty())
+        return;
     const QTransform& t = p->worldTransform();
     // The cache is keyed by device scale, rounded so that float noise does not re-render.
     const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
@@ -38,7 +39,8 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         drawnScale_ = scale;
     }
     const QPixmap& pm = drawn_;
-    if (pm.isNull()) return;
+    if (pm.isNull())
+        return;
     if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6) {
         // Upright and unstretched: the cached picture is already at device scale, so put it
         // on whole device pixels and copy it without filtering.
@@ -64,14 +66,16 @@ QString FrameClip::currentLabel() const {
 
 void FrameClip::gotoAndStop(int frame) {
     stop();
-    if (frames_.isEmpty()) return;
+    if (frames_.isEmpty())
+        return;
     current_ = std::clamp(frame, 1, int(frames_.size()));
     setElement(frames_[current_ - 1]);
 }
 
 bool FrameClip::gotoAndStop(const QString& label) {
     const int i = int(frames_.indexOf(label));
-    if (i < 0) return false;
+    if (i < 0)
+        return false;
     gotoAndStop(i + 1);
     return true;
 }
@@ -80,10 +84,13 @@ void FrameClip::gotoAndPlay(int frame) {
     gotoAndStop(frame);
     ticking_ = stage().clock().onFrame([this] {
         current_ = current_ % std::max(1, totalFrames()) + 1;
-        if (!frames_.isEmpty()) setElement(frames_[current_ - 1]);
+        if (!frames_.isEmpty())
+            setElement(frames_[current_ - 1]);
     });
 }
 
-void FrameClip::stop() { ticking_.reset(); }
+void FrameClip::stop() {
+    ticking_.reset();
+}
 
 } // namespace platform

@@ -15,7 +15,9 @@ RealClock::RealClock(int fps, QObject* parent) : QObject(parent), Clock(fps) {
     frameTimer_.start();
 }
 
-qint64 RealClock::epochMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 RealClock::epochMs() const {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 void RealClock::scheduleChanged() {
     const qint64 due = nextDue();

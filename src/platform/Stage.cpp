@@ -19,20 +19,25 @@ void Stage::setRoot(Clip* root) {
 }
 
 void Stage::forget(Clip* clip) {
-    if (pressed_ == clip) pressed_ = nullptr;
-    if (drag_.clip == clip) drag_ = {};
-    if (root_ == clip) root_ = nullptr;
+    if (pressed_ == clip)
+        pressed_ = nullptr;
+    if (drag_.clip == clip)
+        drag_ = {};
+    if (root_ == clip)
+        root_ = nullptr;
 }
 
 void Stage::press(QPointF p) {
     pointer_ = p;
     pressed_ = root_ ? root_->hitTest(p) : nullptr;
-    if (pressed_) pressed_->dispatchEvent(Event{"press", pressed_, nullptr, p});
+    if (pressed_)
+        pressed_->dispatchEvent(Event{"press", pressed_, nullptr, p});
 }
 
 void Stage::move(QPointF p) {
     pointer_ = p;
-    if (!drag_.clip) return;
+    if (!drag_.clip)
+        return;
     Clip* parent = drag_.clip->parentClip();
     QPointF local = (parent ? parent->fromStage(p) : p) - drag_.grabOffset;
     local.setX(std::clamp(local.x(), drag_.bounds.left(), drag_.bounds.right()));
@@ -47,13 +52,16 @@ void Stage::release(QPointF p) {
     for (auto& l : listeners) {
         const bool stillThere = std::any_of(releaseListeners_.begin(), releaseListeners_.end(),
                                             [&](auto& x) { return x.id == l.id; });
-        if (stillThere) l.fn(p);
+        if (stillThere)
+            l.fn(p);
     }
     Clip* under = root_ ? root_->hitTest(p) : nullptr;
     Clip* pressed = pressed_;
     pressed_ = nullptr;
-    if (under) under->dispatchEvent(Event{"release", under, nullptr, p});
-    if (under && under == pressed) under->dispatchEvent(Event{"click", under, nullptr, p});
+    if (under)
+        under->dispatchEvent(Event{"release", under, nullptr, p});
+    if (under && under == pressed)
+        under->dispatchEvent(Event{"click", under, nullptr, p});
 }
 
 void Stage::addReleaseListener(HandlerId id, std::function<void(QPointF)> fn) {
@@ -70,12 +78,15 @@ void Stage::startDrag(Clip* clip, const QRectF& bounds) {
     drag_ = {clip, bounds, (parent ? parent->fromStage(pointer_) : pointer_) - clip->pos()};
 }
 
-void Stage::stopDrag() { drag_ = {}; }
+void Stage::stopDrag() {
+    drag_ = {};
+}
 
 bool Stage::keyDown(Key key) {
     KeyEvent e{key};
     auto listeners = keyListeners_;
-    for (auto& l : listeners) l.fn(e);
+    for (auto& l : listeners)
+        l.fn(e);
     return e.consumed;
 }
 

@@ -51,7 +51,8 @@ public:
     // Typed text goes to the one text input that has the focus, if any.
     void setTextInput(std::function<void(const QString&)> fn) { textInput_ = std::move(fn); }
     void typeText(const QString& text) {
-        if (textInput_) textInput_(text);
+        if (textInput_)
+            textInput_(text);
     }
 
     // Device keys; returns whether a listener consumed the key.

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <cmath>
 #include <QTimer>
+#include <cmath>
 
 namespace platform {
 
@@ -41,16 +41,19 @@ void StageView::setVisibleArea(const QRectF& designRect) {
 void StageView::drawBackground(QPainter* p, const QRectF& rect) {
     // Filling the whole screen under a backdrop that covers it anyway costs a full pass over
     // every pixel: only what lies outside it is filled.
-    const QRect inner(QPoint(int(std::ceil(backdrop_.left())), int(std::ceil(backdrop_.top()))),
-                      QPoint(int(std::floor(backdrop_.right())) - 1,
-                             int(std::floor(backdrop_.bottom())) - 1));
-    const QRegion outside = QRegion(rect.toAlignedRect()) - QRegion(backdrop_.isEmpty() ? QRect() : inner);
-    for (const QRect& part : outside) p->fillRect(part, backgroundBrush());
+    const QRect inner(
+        QPoint(int(std::ceil(backdrop_.left())), int(std::ceil(backdrop_.top()))),
+        QPoint(int(std::floor(backdrop_.right())) - 1, int(std::floor(backdrop_.bottom())) - 1));
+    const QRegion outside =
+        QRegion(rect.toAlignedRect()) - QRegion(backdrop_.isEmpty() ? QRect() : inner);
+    for (const QRect& part : outside)
+        p->fillRect(part, backgroundBrush());
 }
 
 void StageView::resizeEvent(QResizeEvent* e) {
     QGraphicsView::resizeEvent(e);
-    if (!area_.isEmpty()) fitInView(area_, Qt::KeepAspectRatio);
+    if (!area_.isEmpty())
+        fitInView(area_, Qt::KeepAspectRatio);
 }
 
 void StageView::paintEvent(QPaintEvent* e) {
@@ -71,16 +74,22 @@ QImage StageView::screenshot() {
 }
 
 void StageView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) stage_.press(mapToScene(e->position().toPoint()));
+    if (e->button() == Qt::LeftButton)
+        stage_.press(mapToScene(e->position().toPoint()));
 }
 
-void StageView::mouseMoveEvent(QMouseEvent* e) { stage_.move(mapToScene(e->position().toPoint())); }
+void StageView::mouseMoveEvent(QMouseEvent* e) {
+    stage_.move(mapToScene(e->position().toPoint()));
+}
 
 void StageView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) stage_.release(mapToScene(e->position().toPoint()));
+    if (e->button() == Qt::LeftButton)
+        stage_.release(mapToScene(e->position().toPoint()));
 }
 
-void StageView::wheelEvent(QWheelEvent* e) { e->ignore(); } // the canvas never scrolls
+void StageView::wheelEvent(QWheelEvent* e) {
+    e->ignore();
+} // the canvas never scrolls
 
 void StageView::keyPressEvent(QKeyEvent* e) {
     Key key = Key::Other;
@@ -101,7 +110,8 @@ void StageView::keyPressEvent(QKeyEvent* e) {
         break;
     }
     const bool consumed = stage_.keyDown(key);
-    if (key == Key::Back && !consumed) emit backNotConsumed();
+    if (key == Key::Back && !consumed)
+        emit backNotConsumed();
 }
 
 } // namespace platform

@@ -7,26 +7,33 @@
 
 namespace platform {
 
-SwipeAI::SwipeAI(Clip* host, std::vector<Clip*> targets, QString up,
-                 QString right, QString down, QString left)
-    : Clip(host, QStringLiteral("swipeAI")), evtUp(std::move(up)),
-      evtRight(std::move(right)), evtDown(std::move(down)), evtLeft(std::move(left)),
-      targets_(std::move(targets)) {
-    for (Clip* t : targets_) t->on("press", this, &SwipeAI::onPress);
+SwipeAI::SwipeAI(Clip* host, std::vector<Clip*> targets, QString up, QString right, QString down,
+                 QString left)
+    : Clip(host, QStringLiteral("swipeAI")), evtUp(std::move(up)), evtRight(std::move(right)),
+      evtDown(std::move(down)), evtLeft(std::move(left)), targets_(std::move(targets)) {
+    for (Clip* t : targets_)
+        t->on("press", this, &SwipeAI::onPress);
 }
 
-SwipeAI::~SwipeAI() { stage().removeReleaseListener({this, "swipe"}); }
+SwipeAI::~SwipeAI() {
+    stage().removeReleaseListener({this, "swipe"});
+}
 
 SwipeAI::Direction SwipeAI::classify(double dx, double dy) {
     return classifyAngle(std::atan2(dy, dx) * 180.0 / std::numbers::pi, std::hypot(dx, dy));
 }
 
 SwipeAI::Direction SwipeAI::classifyAngle(double a, double distance) {
-    if (distance <= 80) return Direction::None;
-    if (a > -120 && a < -60) return Direction::Up;
-    if (a > -30 && a < 30) return Direction::Right;
-    if (a > 60 && a < 120) return Direction::Down;
-    if (a < -150 || a > 150) return Direction::Left;
+    if (distance <= 80)
+        return Direction::None;
+    if (a > -120 && a < -60)
+        return Direction::Up;
+    if (a > -30 && a < 30)
+        return Direction::Right;
+    if (a > 60 && a < 120)
+        return Direction::Down;
+    if (a < -150 || a > 150)
+        return Direction::Left;
     return Direction::None;
 }
 
@@ -57,7 +64,8 @@ void SwipeAI::onRelease(QPointF stagePos) {
     case Direction::None:
         break;
     }
-    if (!name.isEmpty()) dispatch(name);
+    if (!name.isEmpty())
+        dispatch(name);
 }
 
 } // namespace platform

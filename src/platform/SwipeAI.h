@@ -12,8 +12,8 @@ namespace platform {
 class SwipeAI : public Clip {
     Q_OBJECT
 public:
-    SwipeAI(Clip* host, std::vector<Clip*> targets, QString evtUp = {},
-            QString evtRight = {}, QString evtDown = {}, QString evtLeft = {});
+    SwipeAI(Clip* host, std::vector<Clip*> targets, QString evtUp = {}, QString evtRight = {},
+            QString evtDown = {}, QString evtLeft = {});
     ~SwipeAI() override;
 
     QString evtUp, evtRight, evtDown, evtLeft;

@@ -9,8 +9,7 @@
 
 namespace platform {
 
-TextField::TextField(Clip* parent, const QString& name, const TextStyle& style,
-                     const QRectF& field)
+TextField::TextField(Clip* parent, const QString& name, const TextStyle& style, const QRectF& field)
     : Clip(parent, name), style_(style), field_(field) {
     setFlag(ItemHasNoContents, false);
     // Laying out and drawing rich text costs far more than copying a cached picture of it.
@@ -44,13 +43,18 @@ void TextField::setField(const QRectF& r) {
 }
 
 void TextField::setScrollH(double px) {
-    if (px == scrollH_) return;
+    if (px == scrollH_)
+        return;
     scrollH_ = px;
     update();
 }
 
-double TextField::textWidth() const { return doc_ ? doc_->idealWidth() : 0; }
-double TextField::textHeight() const { return doc_ ? doc_->size().height() : 0; }
+double TextField::textWidth() const {
+    return doc_ ? doc_->idealWidth() : 0;
+}
+double TextField::textHeight() const {
+    return doc_ ? doc_->size().height() : 0;
+}
 
 QRectF TextField::hitArea() const {
     const QRectF explicitArea = Clip::hitArea();
@@ -75,8 +79,10 @@ void TextField::relayout() {
     opt.setWrapMode(style_.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     doc_->setDefaultTextOption(opt);
     // Re-apply the content so that the default font and colour reach it.
-    if (rich_) doc_->setHtml(Markup::toQtHtml(markup_));
-    else doc_->setPlainText(plain_);
+    if (rich_)
+        doc_->setHtml(Markup::toQtHtml(markup_));
+    else
+        doc_->setPlainText(plain_);
     doc_->setTextWidth(style_.wrap ? field_.width() : -1);
     if (!style_.wrap) {
         // One line: lay it out at its own width, then align it within the field ourselves.
@@ -86,19 +92,25 @@ void TextField::relayout() {
 }
 
 void TextField::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (plain_.isEmpty()) return;
+    if (plain_.isEmpty())
+        return;
     p->save();
     p->setClipRect(field_);
     double x = field_.left();
     if (!style_.wrap) {
         const double spare = field_.width() - doc_->idealWidth();
-        if (style_.align & Qt::AlignHCenter) x += spare / 2;
-        else if (style_.align & Qt::AlignRight) x += spare;
-        if (spare < 0 && !(style_.align & Qt::AlignLeft)) x = field_.left(); // overflow: start
+        if (style_.align & Qt::AlignHCenter)
+            x += spare / 2;
+        else if (style_.align & Qt::AlignRight)
+            x += spare;
+        if (spare < 0 && !(style_.align & Qt::AlignLeft))
+            x = field_.left(); // overflow: start
     }
     double y = field_.top();
-    if (style_.align & Qt::AlignVCenter) y += (field_.height() - doc_->size().height()) / 2;
-    else if (style_.align & Qt::AlignBottom) y += field_.height() - doc_->size().height();
+    if (style_.align & Qt::AlignVCenter)
+        y += (field_.height() - doc_->size().height()) / 2;
+    else if (style_.align & Qt::AlignBottom)
+        y += field_.height() - doc_->size().height();
     p->translate(x - scrollH_, y);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, style_.color);

@@ -44,11 +44,14 @@ void Tweener::startFrom(const void* object, int property, Getter get, Setter set
     start(object, property, std::move(get), std::move(set), std::move(motion));
 }
 
-void Tweener::stop(const void* object, int property) { tweens_.erase({object, property}); }
+void Tweener::stop(const void* object, int property) {
+    tweens_.erase({object, property});
+}
 
 void Tweener::stopAll(const void* object) {
     auto it = tweens_.lower_bound({object, std::numeric_limits<int>::min()});
-    while (it != tweens_.end() && it->first.first == object) it = tweens_.erase(it);
+    while (it != tweens_.end() && it->first.first == object)
+        it = tweens_.erase(it);
 }
 
 bool Tweener::running(const void* object, int property) const {
@@ -62,13 +65,17 @@ void Tweener::step() {
     const qint64 now = clock_.now();
     for (auto& [key, r] : snapshot) {
         auto it = tweens_.find(key);
-        if (it == tweens_.end() || it->second != r) continue; // replaced or stopped meanwhile
+        if (it == tweens_.end() || it->second != r)
+            continue; // replaced or stopped meanwhile
         const double t = r->durationMs <= 0 ? 1.0 : double(now - r->startMs) / r->durationMs;
         const bool done = t >= 1.0;
         r->set(done ? r->to : r->from + (r->to - r->from) * easeValue(r->ease, t));
-        if (done) tweens_.erase(it);
-        if (r->onUpdate) r->onUpdate();
-        if (done && r->onComplete) r->onComplete();
+        if (done)
+            tweens_.erase(it);
+        if (r->onUpdate)
+            r->onUpdate();
+        if (done && r->onComplete)
+            r->onComplete();
     }
 }
 

@@ -8,7 +8,8 @@ Vibrator& Vibrator::device() {
 }
 
 void Vibrator::vibrate(int ms) {
-    if (canVibrate_ && ms > 0) history_.push_back(ms);
+    if (canVibrate_ && ms > 0)
+        history_.push_back(ms);
 }
 
 } // namespace platform

@@ -18,7 +18,8 @@ void Php_comm::setTheData(const Reading& r) {
     platform::HttpRequest& write = newRequest();
     write.onReply = [this](const QByteArray& body) {
         // Only a reply in the scripts' own form counts; no read follows a failed write.
-        if (UrlVariables::parse(body)) getTheData();
+        if (UrlVariables::parse(body))
+            getTheData();
     };
     write.postForm(QUrl(base_ + QStringLiteral("/tovrinLab/plemyWrite.php")),
                    {{"metodo", "write"},
@@ -38,14 +39,16 @@ void Php_comm::getTheData() {
 
 void Php_comm::onRead(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
-    if (!vars) return;
+    if (!vars)
+        return;
     previousReply = myJsonString;
     myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
     Model::instance().myJsonString = myJsonString;
     reply = ReadReply::parse(myJsonString);
     dispatch(QStringLiteral("parseDataEvent"));
     // The one-second re-read after a write is left out: after a write the client reads once.
-    if (!(myJsonString == previousReply && mod)) mod = false;
+    if (!(myJsonString == previousReply && mod))
+        mod = false;
 }
 
 void Php_comm::getNewLanguagePack() {
@@ -56,9 +59,11 @@ void Php_comm::getNewLanguagePack() {
 
 void Php_comm::onLanguagePack(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
-    if (!vars) return;
+    if (!vars)
+        return;
     QDomDocument doc;
-    if (!doc.setContent(UrlVariables::languagePackText(*vars))) return;
+    if (!doc.setContent(UrlVariables::languagePackText(*vars)))
+        return;
     xmlLangPackPub = doc;
     dispatch(QStringLiteral("newLangPackEvent"));
 }

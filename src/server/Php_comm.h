@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Http.h"
 #include "model/ReadReply.h"
 #include "model/Reading.h"
+#include "platform/Clip.h"
+#include "platform/Http.h"
 
 #include <QDomDocument>
 

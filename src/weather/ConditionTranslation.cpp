@@ -22,7 +22,11 @@ const QHash<QString, QString>& table() {
 }
 } // namespace
 
-QString traductor1to0(const QString& owmCode) { return table().value(owmCode.trimmed()); }
-int rowCount() { return int(table().size()); }
+QString traductor1to0(const QString& owmCode) {
+    return table().value(owmCode.trimmed());
+}
+int rowCount() {
+    return int(table().size());
+}
 
 } // namespace ConditionTranslation

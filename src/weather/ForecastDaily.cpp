@@ -1,6 +1,5 @@
 #include "weather/ForecastDaily.h"
 
-#include "platform/SwipeAI.h"
 #include "home/DaysDate.h"
 #include "home/Palette.h"
 #include "home/TextFit.h"
@@ -8,10 +7,11 @@
 #include "model/Model.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
+#include "platform/SwipeAI.h"
 #include "platform/TextField.h"
+#include "weather/ApiKeys.h"
 #include "weather/CloseElement.h"
 #include "weather/HourlyFC.h"
-#include "weather/ApiKeys.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -112,8 +112,9 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
                               QStringLiteral("forecastPage"), QStringLiteral("logoLabel"));
     setPos(0);
 
-    swipe = new platform::SwipeAI(this, {this}, QStringLiteral("closePageEvt"), QStringLiteral("prevPageEvt"),
-                        QString(), QStringLiteral("nextPageEvt"));
+    swipe = new platform::SwipeAI(this, {this}, QStringLiteral("closePageEvt"),
+                                  QStringLiteral("prevPageEvt"), QString(),
+                                  QStringLiteral("nextPageEvt"));
     on(QStringLiteral("closePageEvt"), this, &ForecastDaily::closePageFnct);
     on(QStringLiteral("prevPageEvt"), this, &ForecastDaily::prevPageFnct);
     on(QStringLiteral("nextPageEvt"), this, &ForecastDaily::nextPageFnct);

@@ -11,13 +11,18 @@ QDomElement childAt(const QDomNode& parent, const QString& name, int index = 0) 
     int i = 0;
     for (QDomElement e = parent.firstChildElement(name); !e.isNull();
          e = e.nextSiblingElement(name))
-        if (i++ == index) return e;
+        if (i++ == index)
+            return e;
     return {};
 }
 
-QString textOf(const QDomElement& e) { return e.isNull() ? QString() : e.text().trimmed(); }
+QString textOf(const QDomElement& e) {
+    return e.isNull() ? QString() : e.text().trimmed();
+}
 
-QDomElement root(const ServiceMeteo::Reply& r) { return r.documentElement(); }
+QDomElement root(const ServiceMeteo::Reply& r) {
+    return r.documentElement();
+}
 
 // The i-th `time` of the first `forecast` of an Open Weather Map reply.
 QDomElement owmTime(const ServiceMeteo::Reply& r, int i) {
@@ -29,20 +34,23 @@ QDomElement owmTime(const ServiceMeteo::Reply& r, int i) {
 QString ServiceMeteo::roundedText(const QString& number) {
     bool ok = false;
     const double v = number.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return {};
+    if (!ok || !std::isfinite(v))
+        return {};
     const double r = std::floor(v + 0.5);
     return QString::number(r == 0 ? 0.0 : r, 'f', 0);
 }
 
 int ServiceMeteo::getDayBySubstr(const QString& date) {
     const QStringList parts = date.trimmed().split('-');
-    if (parts.size() < 3) return 0;
+    if (parts.size() < 3)
+        return 0;
     const QDate d(parts[0].toInt(), parts[1].toInt(), parts[2].left(2).toInt());
     return d.isValid() ? d.dayOfWeek() % 7 : 0;
 }
 
 QString ServiceMeteo::capitalizeCase(const QString& text) {
-    if (text.isEmpty()) return text;
+    if (text.isEmpty())
+        return text;
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
@@ -79,7 +87,8 @@ ServiceMeteo ServiceMeteo::openWeatherMap(const QString& apiBase) {
     s.urlPart1 = apiBase + QStringLiteral("/data/2.5/forecast/daily?q=");
     s.utcTime = [](const Reply& r) -> std::optional<Position> {
         const QDomElement loc = childAt(childAt(root(r), "location"), "location");
-        if (loc.isNull()) return std::nullopt;
+        if (loc.isNull())
+            return std::nullopt;
         return Position{loc.attribute("latitude"), loc.attribute("longitude")};
     };
     auto attr = [](const QDomElement& time, const char* child, const char* name) {

@@ -17,7 +17,9 @@
 
 namespace {
 
-int mod7(int v) { return ((v % 7) + 7) % 7; }
+int mod7(int v) {
+    return ((v % 7) + 7) % 7;
+}
 
 } // namespace
 
@@ -49,23 +51,32 @@ QString WeatherPipeline::serviceMeteo1urlPart2() const {
     return QStringLiteral("&mode=xml&units=metric&cnt=5&APPID=") + getKey1();
 }
 
-QString WeatherPipeline::getKey() { return ApiKeys::pick(Model::instance().wwolKeys); }
-QString WeatherPipeline::getKey1() { return ApiKeys::pick(Model::instance().owmKeys); }
+QString WeatherPipeline::getKey() {
+    return ApiKeys::pick(Model::instance().wwolKeys);
+}
+QString WeatherPipeline::getKey1() {
+    return ApiKeys::pick(Model::instance().owmKeys);
+}
 
 ServiceMeteo* WeatherPipeline::adapterFor(const QString& codeName) {
-    if (codeName == serviceMeteo0.codeName) return &serviceMeteo0;
-    if (codeName == serviceMeteo1.codeName) return &serviceMeteo1;
+    if (codeName == serviceMeteo0.codeName)
+        return &serviceMeteo0;
+    if (codeName == serviceMeteo1.codeName)
+        return &serviceMeteo1;
     return nullptr;
 }
 
 void WeatherPipeline::useService(const QString& codeName) {
     ServiceMeteo* adapter = adapterFor(codeName);
-    if (!adapter) return;
+    if (!adapter)
+        return;
     Model::instance().currServiceMeteo = adapter;
     currServiceMeteo = prevServiceMeteo = adapter;
 }
 
-void WeatherPipeline::updateCurrServiceMeteoPart2() { serviceMeteo0.urlPart2 = serviceMeteo0urlPart2(); }
+void WeatherPipeline::updateCurrServiceMeteoPart2() {
+    serviceMeteo0.urlPart2 = serviceMeteo0urlPart2();
+}
 
 QString WeatherPipeline::traduceServiceMeteo0(const QString& code) const {
     if (currServiceMeteo && currServiceMeteo->codeName == QLatin1String("serviceMeteo1"))
@@ -87,7 +98,8 @@ void WeatherPipeline::okPopUpFnct() {
 bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
     const bool beyondLatin =
         std::any_of(city.begin(), city.end(), [](QChar c) { return c.unicode() > 122; });
-    if (!beyondLatin) return false;
+    if (!beyondLatin)
+        return false;
     Model& m = Model::instance();
     m.meteoService = serviceMeteo1.codeName;
     m.currServiceMeteo = &serviceMeteo1;
@@ -96,16 +108,19 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
 }
 
 QString WeatherPipeline::get_xml_url_fl() const {
-    if (!currServiceMeteo) return {};
+    if (!currServiceMeteo)
+        return {};
     // The city is one query value: "&", "#", "+" and "=" inside it must not split the query.
-    const QString city = QString::fromLatin1(
-        QUrl::toPercentEncoding(Model::instance().miaLocalita));
+    const QString city =
+        QString::fromLatin1(QUrl::toPercentEncoding(Model::instance().miaLocalita));
     return currServiceMeteo->urlPart1 + city + currServiceMeteo->urlPart2;
 }
 
 void WeatherPipeline::leggoXML() {
-    if (!currServiceMeteo) currServiceMeteo = adapterFor(Model::instance().meteoService);
-    if (!currServiceMeteo) currServiceMeteo = &serviceMeteo0;
+    if (!currServiceMeteo)
+        currServiceMeteo = adapterFor(Model::instance().meteoService);
+    if (!currServiceMeteo)
+        currServiceMeteo = &serviceMeteo0;
     checkCharCodeLocalita(Model::instance().miaLocalita);
     // A new request replaces one still under way on the same request object; only the newest
     // answer is heard. The retry timer is independent of it.
@@ -122,11 +137,15 @@ void WeatherPipeline::ioErrorHandler() {
     }
 }
 
-void WeatherPipeline::leggoXMLtimerComplete() { leggoXML(); }
+void WeatherPipeline::leggoXMLtimerComplete() {
+    leggoXML();
+}
 
 bool WeatherPipeline::isCityNotFound(const QByteArray& body, const QDomDocument& parsed) {
-    if (body == R"({"message":"","cod":"404"})") return true;
-    const QDomElement msg = parsed.documentElement().firstChildElement("error").firstChildElement("msg");
+    if (body == R"({"message":"","cod":"404"})")
+        return true;
+    const QDomElement msg =
+        parsed.documentElement().firstChildElement("error").firstChildElement("msg");
     // The error may be the root itself.
     const QDomElement rootMsg = parsed.documentElement().tagName() == QLatin1String("error")
                                     ? parsed.documentElement().firstChildElement("msg")
@@ -147,7 +166,8 @@ void WeatherPipeline::onComplete(const QByteArray& body) {
         return;
     }
     // Anything that is not markup cannot be read: dropped, without a retry.
-    if (!isMarkup) return;
+    if (!isMarkup)
+        return;
     externalXML = doc;
     ServiceMeteo& s = *currServiceMeteo;
     my_postal_code = Model::instance().miaLocalita;
@@ -157,14 +177,18 @@ void WeatherPipeline::onComplete(const QByteArray& body) {
     my_clear_humidity = s.my_clear_humidity(doc);
     my_humidity = my_clear_humidity + "%";
     my_condition_label = s.weatherDesc(doc);
-    if (const auto where = s.utcTime(doc)) loaderURUTLD.ask(where->lat, where->lon);
-    else renderingData(0);
+    if (const auto where = s.utcTime(doc))
+        loaderURUTLD.ask(where->lat, where->lon);
+    else
+        renderingData(0);
 }
 
 int WeatherPipeline::dayShift(int utcHour, int utcMinute, double offsetHours) {
     const double sum = utcHour + utcMinute / 60.0 + offsetHours;
-    if (sum > 24) return 1;
-    if (sum < 0) return -1;
+    if (sum > 24)
+        return 1;
+    if (sum < 0)
+        return -1;
     return 0;
 }
 
@@ -185,7 +209,7 @@ void WeatherPipeline::renderingData(int shift) {
     face.arrayDOW.clear();
     for (int i = 0; i < 5; ++i)
         face.setMeteo(i, giornoSettLabel[mod7(first + i + shift)], s.my_cond(externalXML, i),
-                               s.temp_min_c(externalXML, i), s.temp_max_c(externalXML, i));
+                      s.temp_min_c(externalXML, i), s.temp_max_c(externalXML, i));
     face.startAnim();
     myData = {m.meteo, m.miaLocalita, my_temp_c, my_clear_humidity, m.uniqueUserID};
     peers_.php_comm.setTheData(myData);
@@ -201,16 +225,19 @@ void WeatherPipeline::getForecastDailyNowFnct() {
 void WeatherPipeline::changeServiceBtnFnct() {
     Model& m = Model::instance();
     ServiceMeteo* chosen = adapterFor(m.meteoService);
-    if (!chosen) return; // the sub-menu only offers the two services
+    if (!chosen)
+        return; // the sub-menu only offers the two services
     m.currServiceMeteo = chosen;
     peers_.preferences.writePreferences();
     currServiceMeteo = chosen;
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {
-    if (currServiceMeteo == prevServiceMeteo) return;
+    if (currServiceMeteo == prevServiceMeteo)
+        return;
     QString& chooserText = peers_.popUpMeteo.miaLocalita;
-    if (!chooserText.isEmpty()) chooserText = Model::instance().miaLocalita;
+    if (!chooserText.isEmpty())
+        chooserText = Model::instance().miaLocalita;
     okPopUpFnct();
     prevServiceMeteo = currServiceMeteo;
 }

@@ -10,7 +10,7 @@ TEST(Tracker, APageViewCarriesThePathWhole) {
     FakeHttp http{clock};
     Tracker tracker(http, "http://tracker.test", "7");
     for (const QString& path : {QString("/Bvt/LanguageVersion:130"),
-                               QString::fromUtf8("/Bvt/Search/Rock & Roll, Zürich %2F+")}) {
+                                QString::fromUtf8("/Bvt/Search/Rock & Roll, Zürich %2F+")}) {
         SCOPED_TRACE(path.toStdString());
         tracker.tracciaPagina(path);
         ASSERT_FALSE(http.sent.empty());

@@ -31,7 +31,8 @@ TEST(EventRouting, ParametersOfAReadReply) {
         int cap;
         bool page, city, ever;
     } cases[] = {
-        {R"({"param":{"showNumMaxInterst":"3","showAllADMob":"true","showCityADMob":"true","showEverADMob":"true"}})", 3, true, true, true},
+        {R"({"param":{"showNumMaxInterst":"3","showAllADMob":"true","showCityADMob":"true","showEverADMob":"true"}})",
+         3, true, true, true},
         {R"({"param":{"showAllADMob":true,"showEverADMob":"TRUE"}})", 0, false, false, false},
         {R"({"param":{"showNumMaxInterst":"0"}})", 0, false, false, false},
     };
@@ -56,7 +57,8 @@ TEST(EventRouting, SettingsPageLeavesBeforeTheCityChooserOpens) {
     f.clock.advance(1000);
     QStringList order;
     f.app->on("hideAdMobEvent", {&order, "hide"}, [&](platform::Event&) {
-        order << QString("settings leaving, chooser %1").arg(f.app->popUpMeteo->isOpen ? "open" : "closed");
+        order << QString("settings leaving, chooser %1")
+                     .arg(f.app->popUpMeteo->isOpen ? "open" : "closed");
     });
     auto* option = new platform::Clip(f.app->settingPage, "changeCityBtn");
     option->dispatch("changeCityMenuBtnEvent");
@@ -93,11 +95,13 @@ TEST(EventRouting, DataIsReadFromTheDispatcher) {
     // "consoleEvent": the photo page's line, as text.
     f.app->camera->console = "frame <b>1</b>";
     f.app->camera->dispatch("consoleEvent");
-    EXPECT_TRUE(f.app->console1->text().contains("frame <b>1</b>")) << f.app->console1->text().toStdString();
+    EXPECT_TRUE(f.app->console1->text().contains("frame <b>1</b>"))
+        << f.app->console1->text().toStdString();
 
     // "parseDocumentEvent": the document the document client received.
     f.app->php_doc->getTheData();
-    f.http.answerLast(true, "myJson=" + QUrl::toPercentEncoding(R"({"owmKeys":["k1","k2"],"docVer":3})"));
+    f.http.answerLast(true,
+                      "myJson=" + QUrl::toPercentEncoding(R"({"owmKeys":["k1","k2"],"docVer":3})"));
     EXPECT_EQ(m.owmKeys, QStringList({"k1", "k2"}));
     EXPECT_EQ(m.docVer, 3);
 

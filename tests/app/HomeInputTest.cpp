@@ -2,14 +2,14 @@
 #include "home/DayMC.h"
 #include "home/DaySett.h"
 #include "home/OrologioBG.h"
+#include "location/PopUpMessage.h"
+#include "location/PopUpMeteo.h"
 #include "pages/InfoPage.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
 #include "pages/Menu.h"
 #include "pages/SettingPage.h"
 #include "photo/Camera.h"
-#include "location/PopUpMessage.h"
-#include "location/PopUpMeteo.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
 #include "support/AppFixture.h"
 #include "weather/ForecastDaily.h"
 
@@ -143,7 +143,8 @@ TEST(Menu, CloseIsDroppedWhileSlidingButToggleReverses) {
     h.stage.press(menu->btnSettMenu->toStage({0, 29}));
     h.stage.release(menu->btnSettMenu->toStage({0, 29}));
     Q_UNUSED(entry);
-    EXPECT_EQ(events, QStringList({"openMenuEvent", "closeMenuEvent", "openMenuEvent", "settEvent"}));
+    EXPECT_EQ(events,
+              QStringList({"openMenuEvent", "closeMenuEvent", "openMenuEvent", "settEvent"}));
     EXPECT_TRUE(h.app->settingPage->isOpen());
     EXPECT_FALSE(Model::instance().menuHideState);
 }

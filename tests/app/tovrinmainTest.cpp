@@ -1,16 +1,16 @@
 #include "home/Clock.h"
+#include "home/DayMC.h"
+#include "home/DaySett.h"
 #include "home/OrologioBG.h"
+#include "home/UpdateData.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "pages/Menu.h"
 #include "pages/Tutorial.h"
-#include "server/BtnSocMetShow.h"
-#include "server/SocialMeteo.h"
-#include "home/DayMC.h"
-#include "home/DaySett.h"
-#include "home/UpdateData.h"
 #include "platform/TextField.h"
+#include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
+#include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
@@ -22,13 +22,18 @@ TEST(ScreenFitting, ScaleAndMargins) {
         QSize screen;
         double scale, deltaW, deltaH;
     } cases[] = {
-        {{480, 800}, 1, 0, 0},     {{480, 854}, 1, 0, 27},      {{540, 960}, 1.125, 0, 26.6667},
-        {{540, 900}, 1.125, 0, 0}, {{854, 480}, 1, 0, 27},      {{600, 800}, 1, 60, 0},
+        {{480, 800}, 1, 0, 0},
+        {{480, 854}, 1, 0, 27},
+        {{540, 960}, 1.125, 0, 26.6667},
+        {{540, 900}, 1.125, 0, 0},
+        {{854, 480}, 1, 0, 27},
+        {{600, 800}, 1, 60, 0},
         {{1080, 1920}, 2.25, 0, 26.6667},
     };
     for (const auto& c : cases) {
         AppFixture f(c.screen);
-        EXPECT_NEAR(f.app->scaleFactor, c.scale, 1e-4) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_NEAR(f.app->scaleFactor, c.scale, 1e-4)
+            << c.screen.width() << "x" << c.screen.height();
         EXPECT_NEAR(f.app->deltaW, c.deltaW, 1e-4);
         EXPECT_NEAR(f.app->deltaH, c.deltaH, 1e-4);
     }
@@ -90,8 +95,10 @@ TEST(StartUp, ModelAndHandsFromTheFirstSteps) {
     EXPECT_EQ(Model::instance().langDevice.isEmpty(), false);
     EXPECT_EQ(f.app->weather().serviceMeteo0.codeName, "serviceMeteo0");
     EXPECT_EQ(f.app->weather().serviceMeteo1.smName, "Open Weather Map");
-    EXPECT_TRUE(f.app->weather().serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
-    EXPECT_TRUE(Model::instance().owmKeys.contains(f.app->weather().serviceMeteo1.urlPart2.section('=', -1)));
+    EXPECT_TRUE(
+        f.app->weather().serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
+    EXPECT_TRUE(Model::instance().owmKeys.contains(
+        f.app->weather().serviceMeteo1.urlPart2.section('=', -1)));
     Clock* clock = f.app->bg->clock;
     EXPECT_DOUBLE_EQ(clock->lS->rotation(), 180);
     EXPECT_DOUBLE_EQ(clock->lM->rotation(), 63);
@@ -130,7 +137,9 @@ TEST(StartUp, PreferencesReadAreApplied) {
         const char* last;
         bool panelOpen;
     } cases[] = {
-        {"show", "false", true}, {"hide", "true", false}, {"last", "true", true},
+        {"show", "false", true},
+        {"hide", "true", false},
+        {"last", "true", true},
         {"last", "false", false},
     };
     for (const auto& c : cases) {

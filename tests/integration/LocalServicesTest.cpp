@@ -2,8 +2,8 @@
 // brevant-maker-server for the social weather, the parameters and the language pack.
 #include "home/Clock.h"
 #include "home/OrologioBG.h"
-#include "model/LangText.h"
 #include "location/PopUpMeteo.h"
+#include "model/LangText.h"
 #include "model/Preferences.h"
 #include "platform/Storage.h"
 #include "platform/TextField.h"
@@ -28,13 +28,16 @@ const QString src = QStringLiteral(BREVANT_SOURCE_DIR);
 struct Servers {
     explicit Servers(const QString& makerIni = src + "/maker-server/brevant-maker.ini")
         : dev(bin + "/brevant-devservices", {}),
-          maker(bin + "/brevant-maker-server", {"--db", db.filePath("maker.sqlite"), "--config", makerIni}) {}
+          maker(bin + "/brevant-maker-server",
+                {"--db", db.filePath("maker.sqlite"), "--config", makerIni}) {}
     QString ini() const {
-        return QStringLiteral("[services]\nwwo=%1\nowm=%1\ntimezone=%1\ngeocode=%1\nmaker=%2\nbanner=%2\n")
+        return QStringLiteral(
+                   "[services]\nwwo=%1\nowm=%1\ntimezone=%1\ngeocode=%1\nmaker=%2\nbanner=%2\n")
             .arg(dev.base(), maker.base());
     }
     QStringList requests() const {
-        return QString::fromUtf8(controlRequest("GET", dev.base() + "/_requests")).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(controlRequest("GET", dev.base() + "/_requests"))
+            .split('\n', Qt::SkipEmptyParts);
     }
     QTemporaryDir db;
     ServerProcess dev;
@@ -58,7 +61,8 @@ void storePreferencesFor(const QString& dataDir, const QString& city) {
     m.uniqueUserID = "uid1798000000000.123456789";
     platform::VirtualClock clock;
     platform::Storage storage(clock, dataDir);
-    storage.write(Model::PREFERENCES_XML, *platform::FramedString::encode(Preferences::preferencesText(m)));
+    storage.write(Model::PREFERENCES_XML,
+                  *platform::FramedString::encode(Preferences::preferencesText(m)));
     Model::discardInstance();
 }
 
@@ -71,11 +75,14 @@ TEST(LocalServices, FirstRunFetchesMilanFromOpenWeatherMapWithItsTimeZone) {
     ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
     const QStringList sent = s.requests();
     ASSERT_GE(sent.size(), 2) << sent.join('\n').toStdString();
-    EXPECT_TRUE(sent[0].startsWith("GET /data/2.5/forecast/daily?q=Milan%2C%20Italy&mode=xml&units=metric&cnt=5&APPID=****"))
+    EXPECT_TRUE(sent[0].startsWith(
+        "GET /data/2.5/forecast/daily?q=Milan%2C%20Italy&mode=xml&units=metric&cnt=5&APPID=****"))
         << sent[0].toStdString();
-    EXPECT_TRUE(sent[1].startsWith("GET /maps/api/timezone/xml?location=")) << sent[1].toStdString();
+    EXPECT_TRUE(sent[1].startsWith("GET /maps/api/timezone/xml?location="))
+        << sent[1].toStdString();
     EXPECT_TRUE(sent[1].endsWith("&sensor=true"));
-    for (const QString& line : s.requests()) std::printf("  sent: %s\n", qPrintable(line));
+    for (const QString& line : s.requests())
+        std::printf("  sent: %s\n", qPrintable(line));
 }
 
 TEST(LocalServices, UnknownCityOpensTheChooserWithItsNotice) {
@@ -110,7 +117,8 @@ TEST(MakerServer, ReadingIsPostedAndReadBackAndTheParametersApplied) {
     EXPECT_EQ(mine["conditions"].toString(), m.meteo);
     EXPECT_EQ(mine["temperature"].toString(), live.app->weather().my_temp_c);
     EXPECT_EQ(mine["humidity"].toString(), live.app->weather().my_clear_humidity);
-    ASSERT_TRUE(live.runUntil([&] { return m.showNumMaxInterst == 3; }, 5000)); // from the server's settings
+    ASSERT_TRUE(live.runUntil([&] { return m.showNumMaxInterst == 3; },
+                              5000)); // from the server's settings
     EXPECT_TRUE(m.showADMob);
     EXPECT_FALSE(m.showEverADMob);
 }
@@ -155,6 +163,7 @@ TEST(MakerServer, HigherAnnouncedPackIsDownloadedStoredAndApplied) {
         << live.storage.exists(Model::LANGUAGE_PACK_XML);
     EXPECT_TRUE(live.storage.exists(Model::LANGUAGE_PACK_XML));
     EXPECT_EQ(LangText::text("Min"), "Low:");
-    ASSERT_TRUE(live.runUntil([&] { return live.app->bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
+    ASSERT_TRUE(live.runUntil(
+        [&] { return live.app->bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
         << live.app->bg->clock->minL[0]->text().toStdString();
 }

@@ -332,8 +332,9 @@ TEST_F(LangPacksTest, LanguageButtonsWriteThePreferencesThenApply) {
     packs->clickRadioLangBtnFnct("it");
     EXPECT_EQ(Model::instance().lang, "it");
     EXPECT_EQ(written, std::vector<QString>{"it"});
-    EXPECT_EQ(applied, std::vector<QString>{"it: " + LangText::text(LangPack::languageNode(
-                                                         LangPack::embedded(), "it"), "Ok")});
+    EXPECT_EQ(applied, std::vector<QString>{
+                           "it: " + LangText::text(
+                                        LangPack::languageNode(LangPack::embedded(), "it"), "Ok")});
     EXPECT_EQ(Model::instance().currLang, "it");
     EXPECT_TRUE(storage.exists(Model::PREFERENCES_XML));
     packs->clickRadioLangBtnFnct("");

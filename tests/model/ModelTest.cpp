@@ -32,9 +32,11 @@ TEST(Model, DefaultsAndBuiltInListsFromTheSettings) {
     EXPECT_TRUE(m.vibraMode && m.menuBtn && m.menuHideState);
     EXPECT_FALSE(m.showADMob || m.showCityADMob || m.showEverADMob);
     ASSERT_EQ(m.wwolKeys.size(), 5);
-    for (const QString& k : m.wwolKeys) EXPECT_TRUE(QRegularExpression("^[a-z0-9]{24}$").match(k).hasMatch()) << k.size();
+    for (const QString& k : m.wwolKeys)
+        EXPECT_TRUE(QRegularExpression("^[a-z0-9]{24}$").match(k).hasMatch()) << k.size();
     ASSERT_EQ(m.owmKeys.size(), 3);
-    for (const QString& k : m.owmKeys) EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(k).hasMatch());
+    for (const QString& k : m.owmKeys)
+        EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(k).hasMatch());
     EXPECT_EQ(m.adPubs.size(), 1);
     EXPECT_FALSE(m.adInterst.isEmpty());
     EXPECT_TRUE(m.bvtLP.endsWith("/tovrinLab/bvt_4_lp.php"));
@@ -49,14 +51,21 @@ TEST(Model, CountryNames) {
         const char* code;
         QString name;
     } cases[] = {
-        {"IT", "Italy"},         {"uk", "U.K."},        {"EU", "European Union"},
-        {"SS", "SS"},            {"Italy", "Italy"},    {"us", "U.S.A."},
-        {"um", "U.S.A."},        {"cd", "Congo"},       {"tp", "East Timor"},
+        {"IT", "Italy"},
+        {"uk", "U.K."},
+        {"EU", "European Union"},
+        {"SS", "SS"},
+        {"Italy", "Italy"},
+        {"us", "U.S.A."},
+        {"um", "U.S.A."},
+        {"cd", "Congo"},
+        {"tp", "East Timor"},
         {"ax", QString::fromUtf8("\xc3\x85land")},
         {"ci", QString("Cote D") + QChar(0x92) + "Ivoire"},
         {"ag", "Antigua And Barbuda"},
     };
-    for (const auto& c : cases) EXPECT_EQ(m.getCountryCode(c.code), c.name) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(m.getCountryCode(c.code), c.name) << c.code;
     for (const char* missing : {"bl", "bq", "cw", "eh", "kp", "mf", "ss", "sx", "tl"})
         EXPECT_FALSE(m.countryCode.contains(missing)) << missing;
 }

@@ -107,8 +107,8 @@ TEST_F(PreferencesFile, FirstRunWritesTheDefaultsReadsThemBackAndAsksOnce) {
               QByteArray("<tovrinPref><defaultCity>Milan, Italy</defaultCity><defaultCoo"));
 
     clock.flush();
-    EXPECT_EQ(calls, QStringList({"startTutorial", "updateAdEverElem", "apply",
-                                  "leggoXML Milan, Italy"}));
+    EXPECT_EQ(calls,
+              QStringList({"startTutorial", "updateAdEverElem", "apply", "leggoXML Milan, Italy"}));
     const Model& m = Model::instance();
     EXPECT_EQ(m.uniqueUserID, id);
     EXPECT_EQ(m.meteoService, "serviceMeteo1");
@@ -176,8 +176,7 @@ TEST_F(PreferencesFile, ReadingRules) {
         {"tutorialVer 3 does not", "<tutorialVer>2</tutorialVer>", "<tutorialVer>3</tutorialVer>",
          [](auto&, const QStringList& calls) { EXPECT_FALSE(calls.contains("startTutorial")); }},
         {"no meteoService is World Weather Online", "<meteoService>serviceMeteo1</meteoService>",
-         "",
-         [](const Model& m, auto&) { EXPECT_EQ(m.meteoService, "serviceMeteo0"); }},
+         "", [](const Model& m, auto&) { EXPECT_EQ(m.meteoService, "serviceMeteo0"); }},
         {"a code naming no adapter is World Weather Online",
          "<meteoService>serviceMeteo1</meteoService>", "<meteoService>yahoo</meteoService>",
          [](const Model& m, auto&) { EXPECT_EQ(m.meteoService, "serviceMeteo0"); }},
@@ -288,12 +287,14 @@ TEST_F(PreferencesFile, TheIdIsTimeDotNineDigitsAndNeverChanges) {
         {0.999999999999, "999999999"}, {0.0, ""},  {0.25, "25"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Preferences::uniqueUserID(clock.epochMs(), c.fraction), "uid" + ms + "." + c.digits)
+        EXPECT_EQ(Preferences::uniqueUserID(clock.epochMs(), c.fraction),
+                  "uid" + ms + "." + c.digits)
             << c.fraction;
     // Outside [0, 1) the fraction has no digits to give.
     for (double odd : {1.0, -0.5, std::nan("")})
         EXPECT_EQ(Preferences::uniqueUserID(clock.epochMs(), odd), "uid" + ms + ".") << odd;
-    EXPECT_EQ(prefs.generateUniqueUserID(), Preferences::uniqueUserID(clock.epochMs(), nextFraction()));
+    EXPECT_EQ(prefs.generateUniqueUserID(),
+              Preferences::uniqueUserID(clock.epochMs(), nextFraction()));
     Model::instance().uniqueUserID = "uid1.5";
     prefs.writePreferences();
     EXPECT_TRUE(storedFile().contains("<uniqueUserID>uid1.5</uniqueUserID>"));

@@ -28,8 +28,8 @@ TEST(ReadReply, ParametersAsTheServerMaySendThem) {
         // Numbers that are no numbers, or too large to hold.
         {R"({"param":{"showNumMaxInterst":"x","docVer":"v2","langPack4Ver":130.5}})", 0, false,
          false, false, std::nullopt, std::nullopt},
-        {R"({"param":{"showNumMaxInterst":1e300,"docVer":null,"langPack4Ver":1e300}})",
-         2147483647, false, false, false, std::nullopt, std::nullopt},
+        {R"({"param":{"showNumMaxInterst":1e300,"docVer":null,"langPack4Ver":1e300}})", 2147483647,
+         false, false, false, std::nullopt, std::nullopt},
         {R"({"param":{"showNumMaxInterst":-2.9,"langPack4Ver":"130abc"}})", -2, false, false, false,
          std::nullopt, std::nullopt},
         {R"({"param":"showNumMaxInterst=3"})", 0, false, false, false, std::nullopt, std::nullopt},

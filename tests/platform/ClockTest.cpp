@@ -33,7 +33,8 @@ TEST(Clock, TimerStoppedInsideItsOwnCallbackStaysStopped) {
     int n = 0;
     Timer t(clock, 100, true);
     t.onTimeout = [&] {
-        if (++n == 2) t.stop();
+        if (++n == 2)
+            t.stop();
     };
     t.start();
     clock.advance(1000);

@@ -35,8 +35,7 @@ TEST(Input, ReleaseListenersRunBeforeTheClickWhichBubbles) {
     s.stage.addReleaseListener({&s, "anywhere"}, [&](QPointF) { s.log << "release anywhere"; });
     s.stage.press({120, 120});
     s.stage.release({125, 125});
-    EXPECT_EQ(s.log,
-              QStringList({"release anywhere", "click button@button", "click button@root"}));
+    EXPECT_EQ(s.log, QStringList({"release anywhere", "click button@button", "click button@root"}));
 }
 
 TEST(Input, NoClickWhenReleasedOverAnotherElement) {

@@ -22,9 +22,9 @@ TEST(FramedString, LimitsAndDamage) {
     EXPECT_FALSE(encode(QString(65536, 'a')));
     EXPECT_FALSE(encode(QString(32768, QChar(0x00e9)))); // 65536 bytes of UTF-8
     const QByteArray good = *encode("hello");
-    EXPECT_FALSE(decode(good.left(4)));         // truncated
-    EXPECT_FALSE(decode(good + "x"));           // trailing bytes
-    EXPECT_FALSE(decode(QByteArray("\x00", 1))); // no count
+    EXPECT_FALSE(decode(good.left(4)));                      // truncated
+    EXPECT_FALSE(decode(good + "x"));                        // trailing bytes
+    EXPECT_FALSE(decode(QByteArray("\x00", 1)));             // no count
     EXPECT_FALSE(decode(QByteArray("\x00\x02\xc3\x28", 4))); // not UTF-8
     EXPECT_EQ(decode(*encode("")), QString(""));
 }
@@ -63,9 +63,11 @@ TEST(Storage, ALoadWhoseHandleIsGoneNeverCompletes) {
     int calls = 0;
     storage.load("f", [&](std::optional<QByteArray>) { ++calls; }).cancel();
     {
-        platform::Storage::Pending dropped = storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
+        platform::Storage::Pending dropped =
+            storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
     }
-    platform::Storage::Pending replaced = storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
+    platform::Storage::Pending replaced =
+        storage.load("f", [&](std::optional<QByteArray>) { ++calls; });
     clock.flush();
     EXPECT_EQ(calls, 1);
     // A completion may start the next load on its own handle: the first completes once, the

@@ -44,14 +44,15 @@ TEST(SwipeAI, BandsAndThresholdAreStrict) {
         double angle, length;
         D expected;
     } cases[] = {
-        {-90, 81, D::Up},     {0, 81, D::Right},    {90, 81, D::Down},   {180, 81, D::Left},
-        {-180, 81, D::Left},  {0, 80, D::None},     {-60, 200, D::None}, {30, 200, D::None},
-        {60, 200, D::None},   {150, 200, D::None},  {45, 200, D::None},  {-120, 200, D::None},
-        {-150, 200, D::None}, {-30, 200, D::None},  {120, 200, D::None}, {-60.1, 200, D::Up},
+        {-90, 81, D::Up},      {0, 81, D::Right},      {90, 81, D::Down},     {180, 81, D::Left},
+        {-180, 81, D::Left},   {0, 80, D::None},       {-60, 200, D::None},   {30, 200, D::None},
+        {60, 200, D::None},    {150, 200, D::None},    {45, 200, D::None},    {-120, 200, D::None},
+        {-150, 200, D::None},  {-30, 200, D::None},    {120, 200, D::None},   {-60.1, 200, D::Up},
         {29.9, 200, D::Right}, {-150.1, 200, D::Left}, {119.9, 200, D::Down},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SwipeAI::classifyAngle(c.angle, c.length), c.expected) << c.angle << " " << c.length;
+        EXPECT_EQ(SwipeAI::classifyAngle(c.angle, c.length), c.expected)
+            << c.angle << " " << c.length;
     EXPECT_EQ(SwipeAI::classify(81, 0), D::Right);
     EXPECT_EQ(SwipeAI::classify(80, 0), D::None);
 }

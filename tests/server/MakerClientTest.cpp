@@ -27,7 +27,9 @@ struct Clients : ::testing::Test {
     }
 };
 
-QUrlQuery form(const QByteArray& body) { return QUrlQuery(QString::fromUtf8(body)); }
+QUrlQuery form(const QByteArray& body) {
+    return QUrlQuery(QString::fromUtf8(body));
+}
 
 } // namespace
 
@@ -49,7 +51,9 @@ TEST(UrlVariables, LanguagePackChainGivesBackTheXmlTextSplitAtItsFirstEquals) {
         "</languages></bvtlangpack>");
     const qsizetype eq = xml.indexOf('=');
     // What a server sends: the one pair, with "&", "%" (and "+") escaped.
-    auto escape = [](QString s) { return s.replace("%", "%25").replace("&", "%26").replace("+", "%2B"); };
+    auto escape = [](QString s) {
+        return s.replace("%", "%25").replace("&", "%26").replace("+", "%2B");
+    };
     const QByteArray body = (escape(xml.left(eq)) + "=" + escape(xml.mid(eq + 1))).toUtf8();
     const auto pairs = UrlVariables::parse(body);
     ASSERT_TRUE(pairs);
@@ -118,7 +122,11 @@ TEST_F(Clients, LanguagePackDownload) {
     http.answerLast(true, "<?xml version=\"1.0\"?><bvtlangpack><languages><version>131</version>"
                           "</languages></bvtlangpack>");
     EXPECT_EQ(events, QStringList({"newLangPackEvent"}));
-    EXPECT_EQ(comm->xmlLangPackPub.documentElement().firstChildElement("languages").firstChildElement("version").text(), "131");
+    EXPECT_EQ(comm->xmlLangPackPub.documentElement()
+                  .firstChildElement("languages")
+                  .firstChildElement("version")
+                  .text(),
+              "131");
     comm->getNewLanguagePack();
     http.answerLast(true, "a=<broken");
     EXPECT_EQ(events.size(), 1);
@@ -127,7 +135,8 @@ TEST_F(Clients, LanguagePackDownload) {
 TEST_F(Clients, DocumentScriptCarriesItsSuffix) {
     listen();
     doc->getTheData();
-    EXPECT_EQ(http.lastUrl(), "http://maker.test/tovrinLab/read_document0pqibfzsykmydy9n5dqnfhxkj3hz.php");
+    EXPECT_EQ(http.lastUrl(),
+              "http://maker.test/tovrinLab/read_document0pqibfzsykmydy9n5dqnfhxkj3hz.php");
     EXPECT_EQ(QString("0pqibfzsykmydy9n5dqnfhxkj3hz").size(), 28);
     http.answerLast(true, "myJson=%7B%22docVer%22%3A2%7D");
     EXPECT_EQ(doc->myJsonString, R"({"docVer":2})");

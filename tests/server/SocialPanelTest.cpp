@@ -1,12 +1,12 @@
 #include "home/HomeFixture.h"
 
 #include "home/UpdateData.h"
+#include "model/ReadReply.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
-#include "model/ReadReply.h"
 #include "server/SocialMeteo.h"
 
 #include <QJsonArray>

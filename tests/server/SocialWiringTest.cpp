@@ -132,7 +132,8 @@ TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
         bool panelClosed, buttonOpen;
     };
     // From a closed panel: "show" opens it, "last" leaves it, "hide" shuts it again.
-    for (const Case& c : {Case{"show", false, false}, Case{"last", false, false}, Case{"hide", true, true}}) {
+    for (const Case& c :
+         {Case{"show", false, false}, Case{"last", false, false}, Case{"hide", true, true}}) {
         m.socialMeteoStartMode = c.mode;
         f.app->dispatch("rewriteSMMEvent");
         f.clock.advance(50);
@@ -140,6 +141,7 @@ TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
         EXPECT_EQ(f.panel()->closed, c.panelClosed);
         EXPECT_EQ(f.panel()->y(), c.panelClosed ? 860 : 500);
         EXPECT_EQ(f.app->btnSocMedShow->isOpen, c.buttonOpen);
-        EXPECT_TRUE(f.stored().contains(QStringLiteral("<socialMeteoStartMode>%1</socialMeteoStartMode>").arg(c.mode)));
+        EXPECT_TRUE(f.stored().contains(
+            QStringLiteral("<socialMeteoStartMode>%1</socialMeteoStartMode>").arg(c.mode)));
     }
 }

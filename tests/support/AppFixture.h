@@ -3,10 +3,10 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "platform/Config.h"
-#include "support/FakeHttp.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
 #include "server/Php_comm.h"
+#include "support/FakeHttp.h"
 
 #include <QTemporaryDir>
 #include <QUrl>

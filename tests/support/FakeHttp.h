@@ -29,18 +29,24 @@ public:
     }
     // Answers request i, if it is still awaited; returns whether it was.
     bool answer(std::size_t i, bool ok, const QByteArray& body = {}) {
-        if (i >= sent.size() || !*sent[i].live) return false;
+        if (i >= sent.size() || !*sent[i].live)
+            return false;
         *sent[i].live = false;
         auto done = sent[i].done;
         done(ok, body);
         return true;
     }
-    bool answerLast(bool ok, const QByteArray& body = {}) { return answer(sent.size() - 1, ok, body); }
-    QString lastUrl() const { return sent.empty() ? QString() : sent.back().request.url.toString(QUrl::FullyEncoded); }
+    bool answerLast(bool ok, const QByteArray& body = {}) {
+        return answer(sent.size() - 1, ok, body);
+    }
+    QString lastUrl() const {
+        return sent.empty() ? QString() : sent.back().request.url.toString(QUrl::FullyEncoded);
+    }
     int count(const QString& pathPart) const {
         int n = 0;
         for (const auto& s : sent)
-            if (s.request.url.path().contains(pathPart)) ++n;
+            if (s.request.url.path().contains(pathPart))
+                ++n;
         return n;
     }
 };

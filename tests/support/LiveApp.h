@@ -16,7 +16,8 @@
 // The whole app in the test's process, on virtual time, talking real HTTP to our servers.
 struct LiveApp {
     explicit LiveApp(const QString& servicesIni, const QString& dataDir = {})
-        : config(platform::Config::app()), storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
+        : config(platform::Config::app()),
+          storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
         config.overlayText(servicesIni);
         Model::discardInstance();
         app = new tovrinmain(stage, AppServices{config, storage, http}, QSize(480, 800));
@@ -30,7 +31,8 @@ struct LiveApp {
         QElapsedTimer real;
         real.start();
         for (qint64 t = 0; real.elapsed() < 30000;) {
-            if (done()) return true;
+            if (done())
+                return true;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             // Past the budget, work posted for "now" (storage reads, for one) still runs.
             const qint64 step = t < virtualMs ? 20 : 0;

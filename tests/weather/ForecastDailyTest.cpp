@@ -10,8 +10,8 @@
 #include "support/FakeHttp.h"
 #include "weather/CloseElement.h"
 #include "weather/ForecastDaily.h"
-#include "weather/WeatherPipeline.h"
 #include "weather/HourlyFC.h"
+#include "weather/WeatherPipeline.h"
 
 #include <QUrlQuery>
 

@@ -1,5 +1,5 @@
-#include "weather/ConditionTranslation.h"
 #include "weather/ServiceMeteo.h"
+#include "weather/ConditionTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ QDomDocument fixture(const char* name, bool compact = false) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     QString text = QString::fromUtf8(f.readAll());
     // The same reply without the whitespace between elements.
-    if (compact) text.replace(QRegularExpression(">\\s+<"), "><");
+    if (compact)
+        text.replace(QRegularExpression(">\\s+<"), "><");
     QDomDocument d;
     EXPECT_TRUE(d.setContent(text)) << name;
     return d;
@@ -41,8 +42,11 @@ TEST(ServiceMeteo, OpenWeatherMapReadsPrettyAndCompactReplies) {
         const struct {
             int day;
             const char *code, *min, *max;
-        } days[] = {{0, "800", "12", "22"},  {1, "500", "-2", "3"}, {2, "801", "13", "23"},
-                    {3, "211", "15", "22"}, {4, "804", "12", "20"}};
+        } days[] = {{0, "800", "12", "22"},
+                    {1, "500", "-2", "3"},
+                    {2, "801", "13", "23"},
+                    {3, "211", "15", "22"},
+                    {4, "804", "12", "20"}};
         for (const auto& d : days) {
             EXPECT_EQ(s.my_cond(r, d.day), d.code) << d.day;
             EXPECT_EQ(s.temp_min_c(r, d.day), d.min) << d.day;
@@ -73,7 +77,8 @@ TEST(ServiceMeteo, WorldWeatherOnlineReadsItsReply) {
 TEST(ServiceMeteo, MissingElementsAndAttributesGiveEmptyText) {
     QDomDocument empty;
     empty.setContent(QByteArray("<weatherdata><forecast><time/></forecast></weatherdata>"));
-    for (const ServiceMeteo& s : {ServiceMeteo::openWeatherMap(""), ServiceMeteo::worldWeatherOnline("")}) {
+    for (const ServiceMeteo& s :
+         {ServiceMeteo::openWeatherMap(""), ServiceMeteo::worldWeatherOnline("")}) {
         EXPECT_EQ(s.my_td_cond(empty), "");
         EXPECT_EQ(s.my_temp_c(empty), "");
         EXPECT_EQ(s.my_clear_humidity(empty), "");
@@ -87,9 +92,10 @@ TEST(ServiceMeteo, MissingElementsAndAttributesGiveEmptyText) {
 TEST(ServiceMeteo, Helpers) {
     const struct {
         const char *in, *out;
-    } rounding[] = {{"18.5", "19"}, {"-0.5", "0"}, {"-2.5", "-2"}, {"21.49", "21"}, {"", ""},
-                    {"abc", ""},    {"7", "7"},    {"-0.4", "0"}};
-    for (const auto& r : rounding) EXPECT_EQ(ServiceMeteo::roundedText(r.in), r.out) << r.in;
+    } rounding[] = {{"18.5", "19"}, {"-0.5", "0"}, {"-2.5", "-2"}, {"21.49", "21"},
+                    {"", ""},       {"abc", ""},   {"7", "7"},     {"-0.4", "0"}};
+    for (const auto& r : rounding)
+        EXPECT_EQ(ServiceMeteo::roundedText(r.in), r.out) << r.in;
     EXPECT_EQ(ServiceMeteo::getDayBySubstr("2013-06-02"), 0);
     EXPECT_EQ(ServiceMeteo::getDayBySubstr("2026-12-23"), 3);
     EXPECT_EQ(ServiceMeteo::capitalizeCase("light rain"), "Light rain");
@@ -103,5 +109,6 @@ TEST(ConditionTranslation, TableOfOpenWeatherMapCodes) {
         const char *owm, *wwo;
     } rows[] = {{"800", "113"}, {"200", "386"}, {"905", "905"}, {"906", "284"},
                 {"721", "143"}, {"602", "338"}, {"781", ""},    {"", ""}};
-    for (const auto& r : rows) EXPECT_EQ(ConditionTranslation::traductor1to0(r.owm), r.wwo) << r.owm;
+    for (const auto& r : rows)
+        EXPECT_EQ(ConditionTranslation::traductor1to0(r.owm), r.wwo) << r.owm;
 }

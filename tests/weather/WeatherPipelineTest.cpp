@@ -1,3 +1,4 @@
+#include "weather/WeatherPipeline.h"
 #include "ads/Tracker.h"
 #include "home/Clock.h"
 #include "home/Condition.h"
@@ -15,7 +16,6 @@
 #include "server/Php_comm.h"
 #include "support/FakeHttp.h"
 #include "weather/ForecastDaily.h"
-#include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,10 @@ QByteArray fixture(const char* name) {
 }
 
 QByteArray timeZone(int raw, int dst, const char* status = "OK") {
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<TimeZoneResponse>\n  <status>%1</status>\n"
-                          "  <raw_offset>%2.0000000</raw_offset>\n  <dst_offset>%3.0000000</dst_offset>\n"
-                          "</TimeZoneResponse>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n<TimeZoneResponse>\n  <status>%1</status>\n"
+               "  <raw_offset>%2.0000000</raw_offset>\n  <dst_offset>%3.0000000</dst_offset>\n"
+               "</TimeZoneResponse>\n")
         .arg(status)
         .arg(raw)
         .arg(dst)
@@ -78,7 +79,8 @@ struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
     bool revealing() const { return face->myTimer.running(); }
     QString storedCity() const {
         QFile f(storage.path(Model::PREFERENCES_XML));
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         const QString text = platform::FramedString::decode(f.readAll()).value_or(QString());
         return text.section("<defaultCity>", 1).section("</defaultCity>", 0, 0);
     }
@@ -102,7 +104,9 @@ struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
     Tracker tracker{http, "http://tracker.test", "7"};
     Preferences preferences{storage, clock, *this};
     LangPacks langPacks{storage, preferences, *php_comm, tracker, *this};
-    WeatherPipeline p{clock, http, platform::Config::app(),
+    WeatherPipeline p{clock,
+                      http,
+                      platform::Config::app(),
                       {.clockFace = *face,
                        .popUpMeteo = *chooser,
                        .forecastDaily = *forecast,
@@ -177,8 +181,9 @@ TEST_F(Pipeline, OpenWeatherMapAsksTheTimeZoneInOrder) {
     ASSERT_EQ(http.sent.size(), 2u);
     const QUrl tz = http.sent[1].request.url;
     EXPECT_EQ(tz.path(), "/maps/api/timezone/xml");
-    EXPECT_EQ(tz.query(), QString("location=45.4643,9.1895&timestamp=%1&sensor=true")
-                              .arg(clock.epochMs() / 1000));
+    EXPECT_EQ(
+        tz.query(),
+        QString("location=45.4643,9.1895&timestamp=%1&sensor=true").arg(clock.epochMs() / 1000));
     EXPECT_TRUE(face->arrayDOW.isEmpty()); // not before the time zone is known
     EXPECT_FALSE(revealing());
 }
@@ -190,16 +195,15 @@ TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
         const char* firstKey;
         int dayFirst;
     } cases[] = {
-        {23, 30, 3600, 0, 1, "Mon", 1},  // sum 24.5
-        {0, 30, -18000, 0, -1, "Sat", 6}, // sum -4.5
-        {23, 0, 3600, 0, 0, "Sun", 0},   // exactly 24
-        {0, 0, 0, 0, 0, "Sun", 0},       // exactly 0
-        {20, 0, 19800, 0, 1, "Mon", 1},  // +5.5 h: 25.5
-        {18, 0, 19800, 0, 0, "Sun", 0},  // 23.5
-        {9, 0, -36000, 0, -1, "Sat", 6}, // -10 h
-        {11, 0, 46800, 0, 0, "Sun", 0},  // +13 h: exactly 24
-        {11, 1, 46800, 0, 1, "Mon", 1},
-        {23, 0, 0, 3600, 0, "Sun", 0},   // summer time counts
+        {23, 30, 3600, 0, 1, "Mon", 1},                                  // sum 24.5
+        {0, 30, -18000, 0, -1, "Sat", 6},                                // sum -4.5
+        {23, 0, 3600, 0, 0, "Sun", 0},                                   // exactly 24
+        {0, 0, 0, 0, 0, "Sun", 0},                                       // exactly 0
+        {20, 0, 19800, 0, 1, "Mon", 1},                                  // +5.5 h: 25.5
+        {18, 0, 19800, 0, 0, "Sun", 0},                                  // 23.5
+        {9, 0, -36000, 0, -1, "Sat", 6},                                 // -10 h
+        {11, 0, 46800, 0, 0, "Sun", 0},                                  // +13 h: exactly 24
+        {11, 1, 46800, 0, 1, "Mon", 1},   {23, 0, 0, 3600, 0, "Sun", 0}, // summer time counts
     };
     for (const auto& c : cases) {
         Model::instance().dayFirstForecast = -99;
@@ -246,7 +250,8 @@ TEST_F(Pipeline, WorldWeatherOnlineRendersAtOnceInOrder) {
     // The search is tracked first, then the current conditions and the strip are filled, the
     // reveal starts and the reading is posted.
     ASSERT_GE(http.sent.size(), 3u);
-    EXPECT_TRUE(http.sent[1].request.url.toString().contains("Search")) << http.sent[1].request.url.toString().toStdString();
+    EXPECT_TRUE(http.sent[1].request.url.toString().contains("Search"))
+        << http.sent[1].request.url.toString().toStdString();
     EXPECT_EQ(face->meteoTool->localita->text(), "Milan");
     EXPECT_EQ(face->meteoTool->lastTemperature(), 21);
     EXPECT_EQ(face->meteoTool->umidita->text(), "40%");
@@ -288,8 +293,9 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
         QByteArray body;
     } cases[] = {
         {"serviceMeteo1", R"({"message":"","cod":"404"})"},
-        {"serviceMeteo0", "<?xml version=\"1.0\"?>\n<data>\n  <error>\n    <msg>Unable to find any "
-                          "matching weather location to the query submitted!</msg>\n  </error>\n</data>\n"},
+        {"serviceMeteo0",
+         "<?xml version=\"1.0\"?>\n<data>\n  <error>\n    <msg>Unable to find any "
+         "matching weather location to the query submitted!</msg>\n  </error>\n</data>\n"},
     };
     for (const auto& c : cases) {
         chooser->chiudiPopUp();

@@ -4,13 +4,13 @@
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "model/Model.h"
+#include "model/ReadReply.h"
 #include "platform/Config.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Storage.h"
-#include "model/ReadReply.h"
 #include "server/SocialMeteo.h"
 #include "weather/WeatherPipeline.h"
 
@@ -41,13 +41,18 @@ void fullRepaint(benchmark::State& state) {
     face->startAnim();
     // The social panel open, with a list of readings from other users.
     QString rows;
-    const char* places[] = {"Milan, Italy", "Tokyo, Japan", "São Paulo, Brazil",
+    const char* places[] = {"Milan, Italy",           "Tokyo, Japan",   "São Paulo, Brazil",
                             "London, United Kingdom", "Москва, Россия", "Mumbai, India"};
     for (int i = 0; i < 6; ++i)
-        rows += QStringLiteral("%1{\"conditions\":\"%2\",\"location\":\"%3\",\"temperature\":\"%4\","
-                               "\"humidity\":\"%5\",\"ts\":%6}")
-                    .arg(i ? "," : "").arg(113 + 3 * i).arg(places[i]).arg(3 * i - 4)
-                    .arg(40 + 9 * i).arg(1798000000 + 60 * i);
+        rows +=
+            QStringLiteral("%1{\"conditions\":\"%2\",\"location\":\"%3\",\"temperature\":\"%4\","
+                           "\"humidity\":\"%5\",\"ts\":%6}")
+                .arg(i ? "," : "")
+                .arg(113 + 3 * i)
+                .arg(places[i])
+                .arg(3 * i - 4)
+                .arg(40 + 9 * i)
+                .arg(1798000000 + 60 * i);
     root->socialMeteo->setOpenMode(true);
     root->socialMeteo->populateData(ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
     clock.advance(3000); // past the fade-in and the reveals
