@@ -64,5 +64,6 @@ timezone=http://127.0.0.1:$dev_port
 geocode=http://127.0.0.1:$dev_port
 maker=http://127.0.0.1:$maker_port
 banner=http://127.0.0.1:$maker_port
+tracker=http://127.0.0.1:$dev_port
 INI
 }

@@ -2,6 +2,7 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "platform/Config.h"
+#include "platform/DesktopAdsSdk.h"
 #include "platform/Device.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
@@ -50,11 +51,12 @@ int main(int argc, char** argv) {
     platform::Storage storage(clock, dataDir);
     platform::Http http(clock, config.integer("app", "httpTimeoutMs", 15000),
                         config.integer("app", "httpMaxReplyBytes", 4 << 20));
+    platform::DesktopAdsSdk ads;
     platform::Stage stage(clock);
 
     // The phone is held in portrait whatever the platform reports.
     const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
-    auto* root = new tovrinmain(stage, AppServices{config, storage, http}, screen);
+    auto* root = new tovrinmain(stage, AppServices{config, storage, http, ads}, screen);
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());

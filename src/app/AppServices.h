@@ -1,6 +1,7 @@
 #pragma once
 
 namespace platform {
+class AdsSdk;
 class Config;
 class Http;
 class Storage;
@@ -11,4 +12,5 @@ struct AppServices {
     platform::Config& config;
     platform::Storage& storage;
     platform::Http& http;
+    platform::AdsSdk& ads;
 };

@@ -73,7 +73,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     popUpMeteo = new PopUpMeteo(this);
     popUpMessage = new PopUpMessage(this);
     tutorial = new Tutorial(this);
-    adMob = new AdMobExample(this);
+    adMob = new AdMobExample(this, services_.ads);
     console1 = new platform::TextField(this, QStringLiteral("console1"),
                                        {.size = 11, .color = QColor(120, 255, 140), .wrap = true},
                                        QRectF(0, 0, 480, 300));

@@ -24,7 +24,13 @@ TEST(Tracker, APageViewCarriesThePathWhole) {
         bool number = false;
         q.queryItemValue("rand").toULongLong(&number);
         EXPECT_TRUE(number);
+        EXPECT_EQ(q.queryItems().size(), 6);
     }
+    // Fire and forget: a failed hit is dropped, and nothing is sent again for it.
+    const std::size_t sent = http.sent.size();
+    ASSERT_TRUE(http.answerLast(false));
+    clock.advance(60000);
+    EXPECT_EQ(http.sent.size(), sent);
     // Without a tracker nothing is sent.
     http.sent.clear();
     Tracker none(http, "", "7");

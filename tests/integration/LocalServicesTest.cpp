@@ -18,7 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 namespace {
 
@@ -32,7 +34,8 @@ struct Servers {
                 {"--db", db.filePath("maker.sqlite"), "--config", makerIni}) {}
     QString ini() const {
         return QStringLiteral(
-                   "[services]\nwwo=%1\nowm=%1\ntimezone=%1\ngeocode=%1\nmaker=%2\nbanner=%2\n")
+                   "[services]\nwwo=%1\nowm=%1\ntimezone=%1\ngeocode=%1\nmaker=%2\nbanner=%2\n"
+                   "tracker=%1\n")
             .arg(dev.base(), maker.base());
     }
     QStringList requests() const {
@@ -166,4 +169,28 @@ TEST(MakerServer, HigherAnnouncedPackIsDownloadedStoredAndApplied) {
     ASSERT_TRUE(live.runUntil(
         [&] { return live.app->bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
         << live.app->bg->clock->minL[0]->text().toStdString();
+}
+
+TEST(LocalServices, ASearchArrivesAtTheTrackerWithTheCityExactly) {
+    Servers s;
+    QTemporaryDir data;
+    const QString city = QString::fromUtf8("São Paulo, Brazil");
+    storePreferencesFor(data.path(), city);
+    LiveApp live(s.ini(), data.path());
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    QStringList hits;
+    ASSERT_TRUE(live.runUntil([&] {
+        hits = s.requests().filter(QRegularExpression("^GET /matomo\\.php\\?"));
+        return !hits.isEmpty();
+    }));
+    ASSERT_EQ(hits.size(), 1) << hits.join('\n').toStdString();
+    const QUrlQuery q(QUrl(hits[0].mid(4)).query());
+    EXPECT_EQ(q.queryItemValue("action_name", QUrl::FullyDecoded), "/Bvt/Search/" + city);
+    EXPECT_EQ(q.queryItemValue("url", QUrl::FullyDecoded), "app://brevant/Bvt/Search/" + city);
+    EXPECT_EQ(q.queryItemValue("idsite"), "1");
+    // Nothing else about the user goes with it.
+    QStringList names;
+    for (const auto& [name, value] : q.queryItems())
+        names << name;
+    EXPECT_EQ(names, QStringList({"idsite", "rec", "apiv", "action_name", "url", "rand"}));
 }

@@ -7,6 +7,7 @@
 #include "platform/Storage.h"
 #include "server/Php_comm.h"
 #include "support/FakeHttp.h"
+#include "support/RecordingAdsSdk.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -20,7 +21,8 @@ struct AppFixture {
                         QDateTime now = QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30))) {
         Model::discardInstance();
         clock.setLocalTime(now);
-        app = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
+        app =
+            new tovrinmain(stage, AppServices{platform::Config::app(), storage, http, ads}, screen);
     }
     ~AppFixture() { Model::discardInstance(); }
 
@@ -34,6 +36,7 @@ struct AppFixture {
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
     FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
+    RecordingAdsSdk ads;
     platform::Stage stage{clock};
     tovrinmain* app; // owned by the stage
 };

@@ -3,6 +3,7 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "platform/Config.h"
+#include "platform/DesktopAdsSdk.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
@@ -20,7 +21,7 @@ struct LiveApp {
           storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
         config.overlayText(servicesIni);
         Model::discardInstance();
-        app = new tovrinmain(stage, AppServices{config, storage, http}, QSize(480, 800));
+        app = new tovrinmain(stage, AppServices{config, storage, http, ads}, QSize(480, 800));
     }
     ~LiveApp() { Model::discardInstance(); }
 
@@ -48,6 +49,7 @@ struct LiveApp {
     platform::Storage storage;
     // Generous on the virtual clock: time races ahead of the loopback replies here.
     platform::Http http{clock, 3600 * 1000, 8 << 20};
+    platform::DesktopAdsSdk ads;
     platform::Stage stage{clock};
     tovrinmain* app;
 };

@@ -132,6 +132,7 @@ TEST_F(Pipeline, FiveFailuresThenASuccessMakeSixRequests) {
     http.answerLast(true, fixture("wwo.xml"));
     EXPECT_EQ(p.tentativi, 0);
     EXPECT_TRUE(revealing());
+    EXPECT_EQ(http.count("/matomo.php"), 1); // one search reported, after the retries
 }
 
 TEST_F(Pipeline, TwelveFailuresAndNoThirteenthRequest) {
@@ -186,6 +187,7 @@ TEST_F(Pipeline, OpenWeatherMapAsksTheTimeZoneInOrder) {
         QString("location=45.4643,9.1895&timestamp=%1&sensor=true").arg(clock.epochMs() / 1000));
     EXPECT_TRUE(face->arrayDOW.isEmpty()); // not before the time zone is known
     EXPECT_FALSE(revealing());
+    EXPECT_EQ(http.count("/matomo.php"), 0);
 }
 
 TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
@@ -306,6 +308,7 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
         EXPECT_TRUE(chooser->cityNotFound->visible()) << c.service;
         EXPECT_TRUE(face->arrayDOW.isEmpty());
         EXPECT_TRUE(posted().empty());
+        EXPECT_EQ(http.count("/matomo.php"), 0); // no search is reported
     }
 }
 

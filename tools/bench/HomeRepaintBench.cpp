@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/ReadReply.h"
 #include "platform/Config.h"
+#include "platform/DesktopAdsSdk.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
@@ -28,9 +29,11 @@ void fullRepaint(benchmark::State& state) {
     platform::VirtualClock clock;
     platform::Storage storage(clock, dir.path());
     platform::Http http(clock, 15000, 1 << 20);
+    platform::DesktopAdsSdk ads;
     platform::Stage stage(clock);
     Model::discardInstance();
-    auto* root = new tovrinmain(stage, AppServices{platform::Config::app(), storage, http}, screen);
+    auto* root =
+        new tovrinmain(stage, AppServices{platform::Config::app(), storage, http, ads}, screen);
     // A home screen after a fetch: current conditions and the revealed five-day strip.
     Clock* face = root->bg->clock;
     face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");

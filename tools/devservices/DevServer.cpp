@@ -78,6 +78,12 @@ void DevServer::serveGet(const httplib::Request& request, httplib::Response& res
     requests_.record(request.method, request.target);
     if (options_.echoRequests)
         std::cerr << request.method << ' ' << RequestLog::masked(request.target) << std::endl;
+    // Page views are fire and forget for the app: answered at once, and never faulted, so
+    // that an armed fault always lands on the weather request it was meant for.
+    if (request.path == ServiceRoutes::trackerPath) {
+        response.status = 204;
+        return;
+    }
     if (!ServiceRoutes::serves(request.path)) {
         response.status = 404;
         response.set_content("no such service\n", textType);

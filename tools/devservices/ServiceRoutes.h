@@ -33,6 +33,8 @@ public:
     static constexpr std::string_view owmThreeHourlyPath = "/data/2.5/forecast";
     static constexpr std::string_view timeZonePath = "/maps/api/timezone/xml";
     static constexpr std::string_view geocodePath = "/maps/api/geocode/xml";
+    // Page views, in the manner of a Matomo tracker: taken, logged and answered empty.
+    static constexpr std::string_view trackerPath = "/matomo.php";
 
 private:
     ServiceReply worldWeatherOnline(const Query& query, std::int64_t now) const;

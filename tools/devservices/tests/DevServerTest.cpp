@@ -159,3 +159,13 @@ TEST_F(DevServerTest, RefusesFaultsItCannotArm) {
 }
 
 } // namespace
+
+TEST_F(DevServerTest, PageViewsAreTakenEvenWhileFaultsAreArmed) {
+    post("/_faults?mode=fail&count=1");
+    const std::string hit = "/matomo.php?idsite=1&rec=1&apiv=1&action_name=%2FBvt%2FQMKonPlayStore";
+    EXPECT_EQ(status(hit), 204);
+    EXPECT_EQ(body(hit), "");
+    // The fault is still there for the weather request it was armed for.
+    EXPECT_EQ(status(std::string(ServiceRoutes::wwoPath) + "?q=Milan&key=k"), 500);
+    EXPECT_NE(body("/_requests").find("GET " + hit + "\n"), std::string::npos);
+}
