@@ -1,4 +1,7 @@
 #include "ads/Tracker.h"
+#include "pages/InfoPage.h"
+#include "photo/Camera.h"
+#include "support/AppFixture.h"
 #include "support/FakeHttp.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +39,31 @@ TEST(Tracker, APageViewCarriesThePathWhole) {
     Tracker none(http, "", "7");
     none.tracciaPagina("/Bvt/QMKonPlayStore");
     EXPECT_TRUE(http.sent.empty());
+}
+
+// The reports the controller makes for the events of the pages, each raised by the page that
+// raises it in the app.
+TEST(Tracker, ThePagesReportsReachTheTracker) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30)),
+                 "[services]\ntracker=http://tracker.test\n");
+    f.clock.advance(100);
+    const struct {
+        platform::Clip* sender;
+        const char* event;
+        QString path;
+    } cases[] = {
+        {f.app->camera, "tracciaShare", "/Bvt/ShareToSN/Milan, Italy"},
+        {f.app->camera, "tracciaSelectPhoto", "/Bvt/SelectPhotoFromLocal"},
+        {f.app->camera, "tracciaShotPhoto", "/Bvt/ShotPhotoFromCamera"},
+        {f.app->infoPage, "tracciaGetQMK", "/Bvt/QMKonPlayStore"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        f.http.sent.clear();
+        c.sender->dispatch(c.event);
+        ASSERT_EQ(f.http.count("/matomo.php"), 1);
+        EXPECT_EQ(QUrlQuery(f.http.sent.back().request.url)
+                      .queryItemValue("action_name", QUrl::FullyDecoded),
+                  c.path);
+    }
 }

@@ -15,14 +15,17 @@
 #include <memory>
 
 // The whole controller on virtual time, with a fresh model, an empty private folder and an
-// HTTP client that the test answers.
+// HTTP client that the test answers. settings: lines of the settings file laid over the
+// built-in ones, for this app only.
 struct AppFixture {
     explicit AppFixture(QSize screen = {480, 800},
-                        QDateTime now = QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30))) {
+                        QDateTime now = QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30)),
+                        const QString& settings = {}) {
         Model::discardInstance();
         clock.setLocalTime(now);
-        app =
-            new tovrinmain(stage, AppServices{platform::Config::app(), storage, http, ads}, screen);
+        if (!settings.isEmpty())
+            config.overlayText(settings);
+        app = new tovrinmain(stage, AppServices{config, storage, http, ads}, screen);
     }
     ~AppFixture() { Model::discardInstance(); }
 
@@ -33,6 +36,7 @@ struct AppFixture {
     }
 
     QTemporaryDir dir;
+    platform::Config config = platform::Config::app();
     platform::VirtualClock clock;
     platform::Storage storage{clock, dir.path()};
     FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
