@@ -16,6 +16,7 @@
 #include "pages/SettingPage.h"
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
+#include "platform/AdsSdk.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
 #include "platform/Panel.h"
@@ -179,9 +180,10 @@ void tovrinmain::layoutEdges() {
 }
 
 void tovrinmain::updateAdEverElem() {
-    const bool banner = Model::instance().showEverADMob;
+    // A device without the ads SDK never shows the banner, so no room is kept for it.
+    const bool banner = Model::instance().showEverADMob && services_.ads.isSupported();
     bgBannerEver->setVisible(banner);
-    socialMeteo->updateRectangle();
+    socialMeteo->updateRectangle(banner);
     btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
     bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
     myMenu->btnMenu->setY(banner ? 35 - 76 : 35);

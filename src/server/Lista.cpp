@@ -95,9 +95,8 @@ void Lista::updateUnits() {
 }
 
 void Lista::updateRectangle() {
-    const bool banner = Model::instance().showEverADMob;
-    const double top = hMask - hLista - 3 - (banner ? bannerRoom : 0);
-    const double bottom = banner ? 167 : 242;
+    const double top = hMask - hLista - 3 - (bannerShown ? bannerRoom : 0);
+    const double bottom = bannerShown ? 167 : 242;
     dragRect_ = QRectF(listX, top, 0, bottom - top);
     if (stage().dragged() != this && !tweening(Prop::Y))
         setY(std::clamp(y(), dragRect_.top(), dragRect_.bottom()));

@@ -43,6 +43,8 @@ public:
     bool populateData(const ReadReply& reply);
     void setLang(const QDomElement& node);
     void updateUnits();
+    // The home screen's permanent banner is shown and takes room at the bottom.
+    bool bannerShown = false;
     // Works the drag range out again for the content height and the banner.
     void updateRectangle();
     // Where the list's y may be dragged, in the panel's coordinates.

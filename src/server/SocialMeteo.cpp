@@ -28,7 +28,7 @@ SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMete
     grip->setHitArea(QRectF(-240, -gripHeight / 2, 480, gripHeight));
     grip->setMouseChildren(false);
     grip->on(QStringLiteral("press"), this, &SocialMeteo::onGripPress);
-    updateRectangle();
+    updateRectangle(false);
     setY(openY);
     setVisible(false); // until the start mode is applied
 }
@@ -38,10 +38,10 @@ void SocialMeteo::populateData(const ReadReply& reply) {
         bgInit->setVisible(false);
 }
 
-void SocialMeteo::updateRectangle() {
+void SocialMeteo::updateRectangle(bool bannerShown) {
+    lista->bannerShown = bannerShown;
     lista->updateRectangle();
-    const bool banner = Model::instance().showEverADMob;
-    notch->setPos(240, Lista::window().bottom() - (banner ? bannerHeight : 0));
+    notch->setPos(240, Lista::window().bottom() - (bannerShown ? bannerHeight : 0));
 }
 
 void SocialMeteo::setOpenY(double y) {

@@ -36,8 +36,9 @@ public:
     // Jumps open or shut and shows the panel (hidden until the first call).
     void setOpenMode(bool open);
     void openSocialMeteoFnct();
-    // The list's drag range and what frames the menu's handle, for the permanent banner.
-    void updateRectangle();
+    // The list's drag range and what frames the menu's handle, with or without the permanent
+    // banner at the bottom.
+    void updateRectangle(bool bannerShown);
 
     static constexpr double closedDrop = 360, dragDrop = 310, closeDrop = 50;
     static constexpr double slideSeconds = 0.25;

@@ -70,6 +70,13 @@ TEST(ScreenFitting, PersistentBannerLayout) {
     EXPECT_EQ(f.app->bgBannerEver->y(), 2027);
     EXPECT_FALSE(f.app->bgBannerEver->visible());
     EXPECT_EQ(f.app->myMenu->btnMenu->y(), 35);
+    // Where no ads SDK is supported the banner never comes, and no room is kept for it.
+    Model::instance().showEverADMob = true;
+    f.ads.supported = false;
+    f.app->updateAdEverElem();
+    EXPECT_FALSE(f.app->bgBannerEver->visible());
+    EXPECT_EQ(f.app->btnSocMedShow->openY, 827);
+    EXPECT_EQ(f.app->myMenu->btnMenu->y(), 35);
 }
 
 TEST(StartUp, ClockFadesInOnceWhenFirstGivenTheTime) {

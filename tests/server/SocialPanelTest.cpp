@@ -166,8 +166,7 @@ TEST(SocialList, DragRangeFollowsTheContentAndTheBanner) {
         PanelFixture f;
         if (c.data)
             f.fill(reply(30, "A"));
-        Model::instance().showEverADMob = c.banner;
-        f.panel->updateRectangle();
+        f.panel->updateRectangle(c.banner);
         EXPECT_EQ(f.list->dragRect().top(), c.top);
         EXPECT_EQ(f.list->dragRect().bottom(), c.bottom);
         f.dragList(-2000);
