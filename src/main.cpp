@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
+#include "platform/QtGeolocation.h"
 #include "platform/RealClock.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Stage.h"
@@ -52,11 +53,13 @@ int main(int argc, char** argv) {
     platform::Http http(clock, config.integer("app", "httpTimeoutMs", 15000),
                         config.integer("app", "httpMaxReplyBytes", 4 << 20));
     platform::DesktopAdsSdk ads;
+    platform::QtGeolocation geolocation(config.value("location", "nmea"));
     platform::Stage stage(clock);
 
     // The phone is held in portrait whatever the platform reports.
     const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
-    auto* root = new tovrinmain(stage, AppServices{config, storage, http, ads}, screen);
+    auto* root =
+        new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation}, screen);
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());

@@ -2,6 +2,7 @@
 
 namespace platform {
 class AdsSdk;
+class Geolocation;
 class Config;
 class Http;
 class Storage;
@@ -13,4 +14,5 @@ struct AppServices {
     platform::Storage& storage;
     platform::Http& http;
     platform::AdsSdk& ads;
+    platform::Geolocation& geolocation;
 };

@@ -7,6 +7,7 @@
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
+#include "location/GetLocation.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/LangText.h"
@@ -71,7 +72,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     settingPage = new SettingPage(this);
     infoPage = new InfoPage(this);
     camera = new Camera(this);
-    popUpMeteo = new PopUpMeteo(this);
+    popUpMeteo = new PopUpMeteo(this, services_.geolocation, services_.http,
+                                config.value("services", "geocode"));
     popUpMessage = new PopUpMessage(this);
     tutorial = new Tutorial(this);
     adMob = new AdMobExample(this, services_.ads);
@@ -215,10 +217,9 @@ void tovrinmain::registerHandlers() {
         tutorial->setVisible(true);
     });
     Model& m = Model::instance();
-    // Events that carry data are read from their dispatcher's fields (dispatcherAs). The GPS
-    // reader's "gpsMessage" (its myMessage, after "coordinatesEvent") and a language button's
-    // "clickRadioLangBtnEvent" (its val, before "updateLanguageEvent") take their places here
-    // with the classes that raise them.
+    // Events that carry data are read from their dispatcher's fields (dispatcherAs). A language
+    // button's "clickRadioLangBtnEvent" (its val, before "updateLanguageEvent") takes its place
+    // here with the class that raises it.
     const std::pair<const char*, Handler> table[] = {
         {"exitApplicationEvent", [this](Event& e) { exitApplication(&e); }},
         {"infoEvent", [this](Event& e) { infoFunc(&e); }},
@@ -233,6 +234,13 @@ void tovrinmain::registerHandlers() {
         {"coordinatesEvent",
          [this](Event&) {
              showMessage("GetCityNameByCoordinates", "Get City name by coordinates.");
+         }},
+        {"gpsMessage",
+         [this](Event& e) {
+             if (const GetLocation* gps = platform::dispatcherAs<GetLocation>(e)) {
+                 popUpMessage->apriPopUp();
+                 popUpMessage->writeMessage(gps->myMessage.toHtmlEscaped());
+             }
          }},
         {"getLocality",
          [this](Event&) {
@@ -260,8 +268,7 @@ void tovrinmain::registerHandlers() {
              forecastDaily->updateUnits();
              preferences_->writePreferences();
          }},
-        // The city chooser stops its GPS reading; there is no reader to stop until it exists.
-        {"closeGpsConnectEvent", [](Event&) {}},
+        {"closeGpsConnectEvent", [this](Event&) { popUpMeteo->closeGpsConnectFnct(); }},
         {"clickMeteoTool", [this](Event& e) { openPopUp(&e); }},
         {"okPopUp", [this](Event&) { weather_->okPopUpFnct(); }},
         {"changeCityMenuBtnEvent", [this](Event& e) { openPopUp(&e); }},
@@ -567,11 +574,13 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
 // the forecast page, the language buttons and the information page. Those that are not built
 // yet take their turn here when they are.
 void tovrinmain::applyLanguage(const QDomElement& node, const QString& /*code*/,
-                               const QString& /*charset*/) {
+                               const QString& charset) {
+    popUpMeteo->charsetInputRestrict(charset);
     bg->clock->settTool->setLang(node);
     bg->clock->setLang();
     bg->clock->dayTool->setLang();
     socialMeteo->lista->setLang(node);
     myMenu->setLang(node);
+    popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
 }

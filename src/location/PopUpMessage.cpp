@@ -1,18 +1,37 @@
 #include "location/PopUpMessage.h"
 
 #include "platform/Panel.h"
+#include "platform/Picture.h"
 #include "platform/TextField.h"
+
+#include <QLinearGradient>
 
 PopUpMessage::PopUpMessage(platform::Clip* parent)
     : platform::Clip(parent, QStringLiteral("popUpMessage")) {
     setPos(240, 244);
-    auto* card = new platform::Panel(this, QStringLiteral("card"), QRectF(-170, -46, 340, 92),
-                                     QColor(22, 27, 48, 240), 18);
+    QLinearGradient glass(0, -54, 0, 54);
+    glass.setColorAt(0, QColor(44, 53, 88, 250));
+    glass.setColorAt(1, QColor(17, 21, 39, 252));
+    auto* card =
+        new platform::Panel(this, QStringLiteral("card"), QRectF(-190, -54, 380, 108), glass, 24);
     card->setPen(QPen(QColor(255, 255, 255, 46), 1));
+    // The message covers what lies beneath: taps on it stay on it.
+    card->setHitArea(QRectF(-190, -54, 380, 108));
     message = new platform::TextField(
         this, QStringLiteral("message"),
         {.size = 18, .color = QColor(236, 240, 250), .align = Qt::AlignCenter, .wrap = true},
-        QRectF(-150, -36, 300, 72));
+        QRectF(-124, -40, 296, 80));
+    message->setTouchTransparent();
+    backBtn = new platform::Clip(this, QStringLiteral("backBtn"));
+    backBtn->setPos(-152, 0);
+    new platform::Picture(backBtn, QStringLiteral("icon"), QStringLiteral("chooserControls"),
+                          QStringLiteral("back"));
+    backBtn->setHitArea(QRectF(-30, -30, 60, 60));
+    backBtn->setMouseChildren(false);
+    backBtn->on(QStringLiteral("click"), {this, "back"}, [this](platform::Event&) {
+        chiudiPopUp();
+        dispatch(QStringLiteral("closeGpsConnectEvent"));
+    });
     setScaleXY(0.3);
     setAlpha(0);
     setVisible(false);

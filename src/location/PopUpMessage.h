@@ -13,6 +13,7 @@ public:
     explicit PopUpMessage(platform::Clip* parent);
 
     platform::TextField* message;
+    platform::Clip* backBtn;
     bool active = false;
 
     void apriPopUp();

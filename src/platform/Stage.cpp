@@ -82,6 +82,16 @@ void Stage::stopDrag() {
     drag_ = {};
 }
 
+void Stage::typeText(const QString& text) {
+    if (textInput_)
+        textInput_->insertText(text);
+}
+
+void Stage::deleteBackward() {
+    if (textInput_)
+        textInput_->deleteBackward();
+}
+
 bool Stage::keyDown(Key key) {
     KeyEvent e{key};
     auto listeners = keyListeners_;

@@ -19,6 +19,14 @@ struct KeyEvent {
     bool consumed = false; // set by a listener to prevent the platform's default action
 };
 
+// Where typed text goes.
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    virtual void insertText(const QString& text) = 0;
+    virtual void deleteBackward() = 0;
+};
+
 // What every clip of one display tree shares: the clock, the tweens, the scene, and touch and
 // key input in design units.
 class Stage {
@@ -48,12 +56,11 @@ public:
     void stopDrag();
     Clip* dragged() const { return drag_.clip; }
 
-    // Typed text goes to the one text input that has the focus, if any.
-    void setTextInput(std::function<void(const QString&)> fn) { textInput_ = std::move(fn); }
-    void typeText(const QString& text) {
-        if (textInput_)
-            textInput_(text);
-    }
+    // Typed, pasted and composed text goes to the one text input that has the focus, if any.
+    void setTextInput(TextInput* input) { textInput_ = input; }
+    TextInput* textInput() const { return textInput_; }
+    void typeText(const QString& text);
+    void deleteBackward();
 
     // Device keys; returns whether a listener consumed the key.
     bool keyDown(Key key);
@@ -77,7 +84,7 @@ private:
     QPointF pointer_;
     std::vector<Listener<std::function<void(QPointF)>>> releaseListeners_;
     std::vector<Listener<std::function<void(KeyEvent&)>>> keyListeners_;
-    std::function<void(const QString&)> textInput_;
+    TextInput* textInput_ = nullptr;
     struct Drag {
         Clip* clip = nullptr;
         QRectF bounds;

@@ -2,6 +2,9 @@
 
 #include "platform/Stage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +30,8 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Composed text (accents, other scripts) reaches the focused text input.
+    setAttribute(Qt::WA_InputMethodEnabled);
     setWindowTitle(QStringLiteral("Brevant"));
     resize(devicePixels);
     setFixedSize(devicePixels);
@@ -92,6 +97,23 @@ void StageView::wheelEvent(QWheelEvent* e) {
 } // the canvas never scrolls
 
 void StageView::keyPressEvent(QKeyEvent* e) {
+    // Editing keys go to a focused text input; Enter, Escape and the device keys never do.
+    if (stage_.textInput()) {
+        if (e->key() == Qt::Key_Backspace) {
+            stage_.deleteBackward();
+            return;
+        }
+        if (e->matches(QKeySequence::Paste)) {
+            stage_.typeText(QGuiApplication::clipboard()->text());
+            return;
+        }
+        const QString typed = e->text();
+        if (!typed.isEmpty() && typed.front().isPrint() &&
+            !(e->modifiers() & Qt::ControlModifier)) {
+            stage_.typeText(typed);
+            return;
+        }
+    }
     Key key = Key::Other;
     switch (e->key()) {
     case Qt::Key_Escape:
@@ -112,6 +134,18 @@ void StageView::keyPressEvent(QKeyEvent* e) {
     const bool consumed = stage_.keyDown(key);
     if (key == Key::Back && !consumed)
         emit backNotConsumed();
+}
+
+void StageView::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty())
+        stage_.typeText(e->commitString());
+    e->accept();
+}
+
+QVariant StageView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return stage_.textInput() != nullptr;
+    return QGraphicsView::inputMethodQuery(query);
 }
 
 } // namespace platform

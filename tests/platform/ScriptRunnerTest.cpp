@@ -146,7 +146,7 @@ TEST(ScriptPositions, TapOnTheWeatherWindowOpensTheCityChooser) {
     EXPECT_TRUE(popUp["visible"].toBool());
     EXPECT_EQ(popUp["scaleX"].toDouble(), 1);
     EXPECT_EQ(popUp["alpha"].toDouble(), 1);
-    EXPECT_EQ(boundsOf(popUp), box(39, 123, 402, 242)); // the open card
+    EXPECT_EQ(boundsOf(popUp), box(33, 101, 414, 286)); // the open card
 }
 
 TEST(ScriptPositions, SwipeDownFromTheClockOpensTheForecast) {

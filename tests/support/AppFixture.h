@@ -6,6 +6,7 @@
 #include "platform/Stage.h"
 #include "platform/Storage.h"
 #include "server/Php_comm.h"
+#include "support/FakeGeolocation.h"
 #include "support/FakeHttp.h"
 #include "support/RecordingAdsSdk.h"
 
@@ -25,7 +26,7 @@ struct AppFixture {
         clock.setLocalTime(now);
         if (!settings.isEmpty())
             config.overlayText(settings);
-        app = new tovrinmain(stage, AppServices{config, storage, http, ads}, screen);
+        app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation}, screen);
     }
     ~AppFixture() { Model::discardInstance(); }
 
@@ -41,6 +42,7 @@ struct AppFixture {
     platform::Storage storage{clock, dir.path()};
     FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
     RecordingAdsSdk ads;
+    FakeGeolocation geolocation;
     platform::Stage stage{clock};
     tovrinmain* app; // owned by the stage
 };

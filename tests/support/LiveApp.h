@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
 #include "platform/Http.h"
+#include "platform/QtGeolocation.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
 
@@ -21,7 +22,8 @@ struct LiveApp {
           storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
         config.overlayText(servicesIni);
         Model::discardInstance();
-        app = new tovrinmain(stage, AppServices{config, storage, http, ads}, QSize(480, 800));
+        app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation},
+                             QSize(480, 800));
     }
     ~LiveApp() { Model::discardInstance(); }
 
@@ -50,6 +52,7 @@ struct LiveApp {
     // Generous on the virtual clock: time races ahead of the loopback replies here.
     platform::Http http{clock, 3600 * 1000, 8 << 20};
     platform::DesktopAdsSdk ads;
+    platform::QtGeolocation geolocation{config.value("location", "nmea")};
     platform::Stage stage{clock};
     tovrinmain* app;
 };

@@ -14,6 +14,7 @@
 #include "platform/Storage.h"
 #include "platform/TextField.h"
 #include "server/Php_comm.h"
+#include "support/FakeGeolocation.h"
 #include "support/FakeHttp.h"
 #include "weather/ForecastDaily.h"
 
@@ -97,7 +98,8 @@ struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
     platform::Stage stage{clock};
     platform::Clip* root = new platform::Clip(stage, "root");
     Clock* face = new Clock(root);
-    PopUpMeteo* chooser = new PopUpMeteo(root);
+    FakeGeolocation geolocation;
+    PopUpMeteo* chooser = new PopUpMeteo(root, geolocation, http, "http://geocode.test");
     ForecastDaily* forecast =
         new ForecastDaily(root, http, "http://owm.test", "http://timezone.test");
     Php_comm* php_comm = new Php_comm(root, http, "http://maker.test");

@@ -9,6 +9,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 
+import chooser  # noqa: E402
 import dial  # noqa: E402
 import icons  # noqa: E402
 import small  # noqa: E402
@@ -41,6 +42,9 @@ FILES = {
     "refreshEL.svg": small.refresh_arrow,
     "bgInit.svg": small.bg_init,
     "logo.svg": small.logo,
+    "chooserControls.svg": chooser.controls,
+    "favStar.svg": chooser.star,
+    "cityField.svg": chooser.field,
 }
 FILES.update({f"loadingC{i}.svg": (lambda i=i: small.spinner_ring(i)) for i in range(4)})
 

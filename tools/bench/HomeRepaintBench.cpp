@@ -9,6 +9,7 @@
 #include "platform/DesktopAdsSdk.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
+#include "platform/QtGeolocation.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Storage.h"
@@ -30,10 +31,11 @@ void fullRepaint(benchmark::State& state) {
     platform::Storage storage(clock, dir.path());
     platform::Http http(clock, 15000, 1 << 20);
     platform::DesktopAdsSdk ads;
+    platform::QtGeolocation geolocation;
     platform::Stage stage(clock);
     Model::discardInstance();
-    auto* root =
-        new tovrinmain(stage, AppServices{platform::Config::app(), storage, http, ads}, screen);
+    auto* root = new tovrinmain(
+        stage, AppServices{platform::Config::app(), storage, http, ads, geolocation}, screen);
     // A home screen after a fetch: current conditions and the revealed five-day strip.
     Clock* face = root->bg->clock;
     face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
