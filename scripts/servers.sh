@@ -1,8 +1,8 @@
 # Our two servers for a script: source this file, then
 #   start_local_services DIR BIN
 # starts brevant-devservices and brevant-maker-server from BIN on free loopback ports, with
-# their logs, the maker server's database and a services.ini pointing at both in DIR, and sets
-# dev_port and maker_port. Every server started is stopped, and waited for, when the script
+# their logs, the maker server's database and a services.ini pointing at both (and a GPS log
+# placed in Zürich for the position) in DIR, and sets dev_port and maker_port. Every server started is stopped, and waited for, when the script
 # ends: normally, on an error, or on Ctrl-C or SIGTERM. A script with clean-up of its own
 # calls stop_servers from its own EXIT trap.
 
@@ -65,5 +65,7 @@ geocode=http://127.0.0.1:$dev_port
 maker=http://127.0.0.1:$maker_port
 banner=http://127.0.0.1:$maker_port
 tracker=http://127.0.0.1:$dev_port
+[location]
+nmea=$root/tools/devservices/demo-position.nmea
 INI
 }

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QUrlQuery>
 
+#include <cmath>
+
 GetLocation::GetLocation(platform::Clip* parent, platform::Geolocation& geolocation,
                          platform::Http& http, QString geocodeBase)
     : platform::Clip(parent, QStringLiteral("getLocation")), myTimer(stage().clock(), timeoutMs),
@@ -66,7 +68,10 @@ void GetLocation::positioningOff() {
 }
 
 QString GetLocation::degrees(double value) {
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    // Six decimals are a tenth of a metre; beyond them a receiver's digits are noise, and
+    // binary fractions would show as 47.376900000000006.
+    const double rounded = std::round(value * 1e6) / 1e6;
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 QUrl GetLocation::geocodeUrl() const {

@@ -37,7 +37,7 @@ public:
     // The city text of a reply ("Milan, Italy", "Italy", "-----"); nothing when the reply has no
     // result.
     static std::optional<QString> localitaOf(const QDomDocument& reply);
-    // A coordinate as the service takes it: the shortest decimal form.
+    // A coordinate as the service takes it: to six decimals, in its shortest form.
     static QString degrees(double value);
 
 private:

@@ -70,12 +70,9 @@ void StageView::paintEvent(QPaintEvent* e) {
 }
 
 QImage StageView::screenshot() {
-    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::black);
-    QPainter p(&img);
-    p.setRenderHints(renderHints());
-    render(&p, QRectF(), viewport()->rect());
-    return img;
+    // Through the viewport's own painting, so the picture is what the screen shows, from the
+    // same item caches.
+    return viewport()->grab().toImage();
 }
 
 void StageView::mousePressEvent(QMouseEvent* e) {

@@ -1,10 +1,13 @@
 // The app against our own servers on loopback: brevant-devservices for the weather and
 // brevant-maker-server for the social weather, the parameters and the language pack.
 #include "home/Clock.h"
+#include "home/Meteo.h"
 #include "home/OrologioBG.h"
+#include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/LangText.h"
 #include "model/Preferences.h"
+#include "platform/InputField.h"
 #include "platform/Storage.h"
 #include "platform/TextField.h"
 #include "support/LiveApp.h"
@@ -193,4 +196,50 @@ TEST(LocalServices, ASearchArrivesAtTheTrackerWithTheCityExactly) {
     for (const auto& [name, value] : q.queryItems())
         names << name;
     EXPECT_EQ(names, QStringList({"idsite", "rec", "apiv", "action_name", "url", "rand"}));
+}
+
+TEST(LocalServices, TheGpsFindsTheCityStoresItAndFetchesItsWeather) {
+    Servers s;
+    LiveApp live(s.ini() + "[location]\nnmea=" + src + "/tools/devservices/demo-position.nmea\n");
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    live.app->dispatch("clickMeteoTool");
+    live.app->popUpMeteo->cliGps();
+    const Model& m = Model::instance();
+    // The log is replayed in real time: virtual time holds still meanwhile, so that the fix's
+    // time-out cannot race ahead of it.
+    ASSERT_TRUE(live.runUntil([&] { return m.miaLocalita != "Milan, Italy"; }, 0))
+        << live.app->popUpMessage->message->text().toStdString();
+    EXPECT_EQ(m.miaLocalita, QString::fromUtf8("Zürich, Switzerland"));
+    EXPECT_TRUE(m.coordinates.startsWith("47.3769")) << m.coordinates.toStdString();
+    ASSERT_TRUE(live.runUntil([&] {
+        return live.app->bg->clock->meteoTool->localita->text() == QString::fromUtf8("Zürich");
+    }));
+    QFile prefs(live.storage.path(Model::PREFERENCES_XML));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(prefs.readAll())
+                    .contains(QString::fromUtf8("<defaultCity>Zürich, Switzerland</defaultCity>")));
+    const QStringList geocode = s.requests().filter("/maps/api/geocode/xml");
+    ASSERT_EQ(geocode.size(), 1);
+    EXPECT_TRUE(geocode[0].contains("latlng=47.3769,8.5417&sensor=true&language=en"))
+        << geocode[0].toStdString();
+}
+
+TEST(LocalServices, ATypedCityIsConfirmedWithEnterAndFetched) {
+    Servers s;
+    LiveApp live(s.ini());
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    live.app->dispatch("clickMeteoTool");
+    const QPointF field = live.app->popUpMeteo->localitaLbl->toStage({0, 0});
+    live.stage.press(field);
+    live.stage.release(field);
+    live.stage.typeText("new YORK");
+    live.stage.keyDown(platform::Key::Enter);
+    EXPECT_EQ(Model::instance().miaLocalita, "New york");
+    // Shown as confirmed, once its weather has come.
+    ASSERT_TRUE(live.runUntil([&] {
+        return live.app->bg->clock->meteoTool->localita->text() == "New york" &&
+               live.app->bg->clock->meteoTool->lastTemperature().has_value();
+    }));
+    EXPECT_FALSE(s.requests().filter("q=New%20york").isEmpty());
+    EXPECT_FALSE(live.app->popUpMeteo->isOpen);
 }

@@ -18,14 +18,18 @@
 // The whole app in the test's process, on virtual time, talking real HTTP to our servers.
 struct LiveApp {
     explicit LiveApp(const QString& servicesIni, const QString& dataDir = {})
-        : config(platform::Config::app()),
-          storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
-        config.overlayText(servicesIni);
+        : config(overlaid(servicesIni)), storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
         Model::discardInstance();
         app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation},
                              QSize(480, 800));
     }
     ~LiveApp() { Model::discardInstance(); }
+
+    static platform::Config overlaid(const QString& ini) {
+        platform::Config c = platform::Config::app();
+        c.overlayText(ini);
+        return c;
+    }
 
     // Lets the network and virtual time run until the condition holds; false if it never does.
     // Virtual time stops at the budget, but replies still in flight are waited for (up to 30 s
