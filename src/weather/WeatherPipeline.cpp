@@ -8,6 +8,7 @@
 #include "model/Model.h"
 #include "model/Preferences.h"
 #include "platform/Config.h"
+#include "platform/InputField.h"
 #include "server/Php_comm.h"
 #include "weather/ApiKeys.h"
 #include "weather/ConditionTranslation.h"
@@ -235,9 +236,9 @@ void WeatherPipeline::changeServiceBtnFnct() {
 void WeatherPipeline::controlChangeMeteoServiceFnct() {
     if (currServiceMeteo == prevServiceMeteo)
         return;
-    QString& chooserText = peers_.popUpMeteo.miaLocalita;
-    if (!chooserText.isEmpty())
-        chooserText = Model::instance().miaLocalita;
+    platform::InputField& field = *peers_.popUpMeteo.localitaLbl;
+    if (!field.text().isEmpty())
+        field.setText(Model::instance().miaLocalita);
     okPopUpFnct();
     prevServiceMeteo = currServiceMeteo;
 }

@@ -10,6 +10,7 @@
 #include "model/Preferences.h"
 #include "platform/Config.h"
 #include "platform/Fonts.h"
+#include "platform/InputField.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
 #include "platform/TextField.h"
@@ -346,10 +347,10 @@ TEST_F(Pipeline, ServiceChangeFetchesOnceWhenThePageIsLeft) {
     EXPECT_EQ(http.sent.size(), 0u);
     EXPECT_EQ(Model::instance().currServiceMeteo, &p.serviceMeteo0);
     EXPECT_TRUE(storage.exists(Model::PREFERENCES_XML));
-    chooser->miaLocalita = "Somewhere typed";
+    chooser->localitaLbl->setText("Somewhere typed");
     p.controlChangeMeteoServiceFnct();
     EXPECT_EQ(http.sent.size(), 1u);
-    EXPECT_EQ(chooser->miaLocalita, "Milan, Italy");
+    EXPECT_EQ(chooser->localitaLbl->text(), "Milan, Italy");
     EXPECT_TRUE(http.lastUrl().contains("/free/v1/weather.ashx"));
     p.controlChangeMeteoServiceFnct();
     EXPECT_EQ(http.sent.size(), 1u);
