@@ -14,7 +14,10 @@
 #include "model/Model.h"
 #include "pages/InfoPage.h"
 #include "pages/Menu.h"
+#include "pages/MeteoServiceSM.h"
+#include "pages/OptionsSettings.h"
 #include "pages/SettingPage.h"
+#include "pages/SocialMeteoModeSM.h"
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
 #include "platform/AdsSdk.h"
@@ -70,6 +73,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     forecastDaily = new ForecastDaily(this, services_.http, config.value("services", "owm"),
                                       config.value("services", "timezone"));
     settingPage = new SettingPage(this);
+    settingPage->optionsSettings->rateMeUrl = config.value("links", "rateMe");
     infoPage = new InfoPage(this);
     camera = new Camera(this);
     popUpMeteo = new PopUpMeteo(this, services_.geolocation, services_.http,
@@ -109,6 +113,7 @@ void tovrinmain::buildCollaborators() {
                                           WeatherPipeline::Peers{.clockFace = *bg->clock,
                                                                  .popUpMeteo = *popUpMeteo,
                                                                  .forecastDaily = *forecastDaily,
+                                                                 .settingPage = *settingPage,
                                                                  .preferences = *preferences_,
                                                                  .php_comm = *php_comm,
                                                                  .langPacks = *langPacks_,
@@ -555,9 +560,16 @@ void tovrinmain::startTutorial() {}
 void tovrinmain::applyPreferences(bool fetchWeather) {
     const Model& m = Model::instance();
     popUpMeteo->miaLocalita = m.miaLocalita;
-    // The settings page shows the city, the units, the service and the switches once its
-    // options panel exists; of its receivers only the menu button does today.
+    OptionsSettings* options = settingPage->optionsSettings;
+    options->city->setText(m.miaLocalita);
+    options->setUnits(m.units);
+    settingPage->meteoServiceSM->setMeteoMode();
+    if (const ServiceMeteo* adapter = weather_->adapterFor(m.meteoService))
+        options->meteoServicetxt->setText(adapter->smName);
+    options->setBtnMenuVisibilityFnct();
     myMenu->btnMenu->setVisible(m.menuBtn);
+    settingPage->socialMeteoModeSM->setMeteoMode();
+    options->setVibrateCheck();
     weather_->useService(m.meteoService);
     updateAdEverElem();
     const QString& mode = m.socialMeteoStartMode;
@@ -580,6 +592,7 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& /*code*/,
     bg->clock->setLang();
     bg->clock->dayTool->setLang();
     socialMeteo->lista->setLang(node);
+    settingPage->setLang(node);
     myMenu->setLang(node);
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);

@@ -1,17 +1,70 @@
 #include "pages/SettingPage.h"
 
+#include "model/LangText.h"
+#include "pages/MeteoServiceSM.h"
+#include "pages/OptionsSettings.h"
+#include "pages/PageParts.h"
+#include "pages/SocialMeteoModeSM.h"
+#include "platform/Panel.h"
+#include "platform/SwipeAI.h"
+#include "platform/TextField.h"
+
+using platform::Event;
+
 SettingPage::SettingPage(platform::Clip* parent)
     : platform::Page(parent, QStringLiteral("settingPage"), Axis::X, Xout, Xin) {
     setY(400);
-    meteoServiceSM =
-        new platform::Page(this, QStringLiteral("meteoServiceSM"), Axis::X, 560, 0, false);
-    socialMeteoModeSM =
-        new platform::Page(this, QStringLiteral("socialMeteoModeSM"), Axis::X, 560, 0, false);
+    // The page covers the screen, margins included, and takes every touch that falls on it.
+    bg = PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
+    pageTitle = PageParts::title(this, 20);
+    PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
+    backBtn = PageParts::backButton(this, -190);
+    backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
+
+    auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), optionsWindow());
+    mask->setFlag(ItemClipsChildrenToShape);
+    mask->setTouchTransparent();
+    mask->setMouseChildren(true);
+    maskOptions = mask;
+    optionsSettings = new OptionsSettings(maskOptions, optionsWindow());
+
+    meteoServiceSM = new MeteoServiceSM(this);
+    socialMeteoModeSM = new SocialMeteoModeSM(this);
+    swipe =
+        new platform::SwipeAI(this, {bg, optionsSettings}, QString(), QStringLiteral("closePage"));
+
+    on(QStringLiteral("closePage"), {this, "close"}, [this](Event&) { esci(); });
+    on(QStringLiteral("meteoServiceMenuEvent"), {this, "ms"},
+       [this](Event&) { meteoServiceSM->entra(); });
+    on(QStringLiteral("socialMeteoModeMenuEvent"), {this, "smm"},
+       [this](Event&) { socialMeteoModeSM->entra(); });
     // These come from the options on this page; the page leaves before the controller acts.
     for (const char* name : {"changeCityMenuBtnEvent", "reloadTutorialEvent"})
-        on(QString::fromLatin1(name), {this, name}, [this](platform::Event&) { esci(); });
+        on(QString::fromLatin1(name), {this, name}, [this](Event&) { esci(); });
+    setPos(0);
+}
+
+void SettingPage::placeEdges() {
+    pageTitle->setY(-300 - deltaH);
+    backBtn->setY(-300 - deltaH);
+    meteoServiceSM->setPos(deltaH);
+    socialMeteoModeSM->setPos(deltaH);
+}
+
+void SettingPage::setLang(const QDomElement& node) {
+    const QString title = LangText::text(node, QStringLiteral("Settings"));
+    if (!title.isEmpty())
+        PageParts::titleText(pageTitle)->setText(title);
+    optionsSettings->setLang(node);
+    socialMeteoModeSM->setLang(node);
+    meteoServiceSM->setLang(node);
 }
 
 void SettingPage::leaving() {
+    optionsSettings->exitMode = true;
     dispatch(QStringLiteral("controlChangeMeteoServiceEvent"));
+}
+
+void SettingPage::arrived() {
+    optionsSettings->exitMode = false;
 }

@@ -2,17 +2,39 @@
 
 #include "platform/Page.h"
 
-// The settings page: slides in from the right over the home screen. Its two sub-menus slide
-// in over it from its right edge.
+#include <QDomElement>
+
+class MeteoServiceSM;
+class OptionsSettings;
+class SocialMeteoModeSM;
+namespace platform {
+class SwipeAI;
+}
+
+// The settings page: slides in from the right over the home screen, with its title, its back
+// button and the options panel seen through a window; its two sub-menus slide in over it.
 class SettingPage : public platform::Page {
     Q_OBJECT
 public:
     explicit SettingPage(platform::Clip* parent);
+    static constexpr double time = 0.55;
     static constexpr double Xin = 230, Xout = 790;
+    // The window of the options panel, in the page's coordinates.
+    static QRectF optionsWindow() { return QRectF(-200, -228, 400, 600); }
 
-    platform::Page* meteoServiceSM;
-    platform::Page* socialMeteoModeSM;
+    platform::Clip* pageTitle;
+    platform::Clip* backBtn;
+    platform::Clip* bg;
+    platform::Clip* maskOptions;
+    OptionsSettings* optionsSettings;
+    MeteoServiceSM* meteoServiceSM;
+    SocialMeteoModeSM* socialMeteoModeSM;
+    platform::SwipeAI* swipe;
+
+    void setLang(const QDomElement& node);
 
 protected:
+    void placeEdges() override;
     void leaving() override;
+    void arrived() override;
 };

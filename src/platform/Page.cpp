@@ -44,8 +44,11 @@ void Page::onStep() {
 }
 
 void Page::onArrived(double target) {
-    if (target == inPos_ && adEvents_)
+    if (target != inPos_)
+        return;
+    if (adEvents_)
         dispatch("showAdMobEvent");
+    arrived();
 }
 
 } // namespace platform

@@ -40,6 +40,8 @@ protected:
     virtual void placeEdges() {}
     // Runs when a slide-out starts, after "hideAdMobEvent".
     virtual void leaving() {}
+    // Runs when a slide-in has ended on screen, after "showAdMobEvent".
+    virtual void arrived() {}
     void slideTo(double target);
 
 private:

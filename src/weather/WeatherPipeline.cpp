@@ -7,8 +7,12 @@
 #include "location/PopUpMeteo.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
+#include "pages/MeteoServiceSM.h"
+#include "pages/OptionsSettings.h"
+#include "pages/SettingPage.h"
 #include "platform/Config.h"
 #include "platform/InputField.h"
+#include "platform/TextField.h"
 #include "server/Php_comm.h"
 #include "weather/ApiKeys.h"
 #include "weather/ConditionTranslation.h"
@@ -91,6 +95,7 @@ void WeatherPipeline::okPopUpFnct() {
     peers_.clockFace.reset();
     Model& m = Model::instance();
     m.miaLocalita = peers_.popUpMeteo.miaLocalita;
+    peers_.settingPage.optionsSettings->city->setText(m.miaLocalita);
     peers_.preferences.writePreferences();
     updateCurrServiceMeteoPart2();
     leggoXML();
@@ -105,6 +110,8 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
     m.meteoService = serviceMeteo1.codeName;
     m.currServiceMeteo = &serviceMeteo1;
     currServiceMeteo = prevServiceMeteo = &serviceMeteo1;
+    peers_.settingPage.optionsSettings->meteoServicetxt->setText(serviceMeteo1.smName);
+    peers_.settingPage.meteoServiceSM->setMeteoMode();
     return true;
 }
 
@@ -231,6 +238,7 @@ void WeatherPipeline::changeServiceBtnFnct() {
     m.currServiceMeteo = chosen;
     peers_.preferences.writePreferences();
     currServiceMeteo = chosen;
+    peers_.settingPage.optionsSettings->meteoServicetxt->setText(chosen->smName);
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {

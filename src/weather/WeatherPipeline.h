@@ -15,6 +15,7 @@ class LangPacks;
 class Php_comm;
 class PopUpMeteo;
 class Preferences;
+class SettingPage;
 class Tracker;
 namespace platform {
 class Config;
@@ -31,6 +32,7 @@ public:
         Clock& clockFace;
         PopUpMeteo& popUpMeteo;
         ForecastDaily& forecastDaily;
+        SettingPage& settingPage;
         Preferences& preferences;
         Php_comm& php_comm;
         LangPacks& langPacks;

@@ -8,6 +8,8 @@
 #include "location/PopUpMeteo.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
+#include "pages/OptionsSettings.h"
+#include "pages/SettingPage.h"
 #include "platform/Config.h"
 #include "platform/Fonts.h"
 #include "platform/InputField.h"
@@ -103,6 +105,7 @@ struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
     PopUpMeteo* chooser = new PopUpMeteo(root, geolocation, http, "http://geocode.test");
     ForecastDaily* forecast =
         new ForecastDaily(root, http, "http://owm.test", "http://timezone.test");
+    SettingPage* settings = new SettingPage(root);
     Php_comm* php_comm = new Php_comm(root, http, "http://maker.test");
     Tracker tracker{http, "http://tracker.test", "7"};
     Preferences preferences{storage, clock, *this};
@@ -113,6 +116,7 @@ struct Pipeline : ::testing::Test, PreferencesHost, LanguageScreen {
                       {.clockFace = *face,
                        .popUpMeteo = *chooser,
                        .forecastDaily = *forecast,
+                       .settingPage = *settings,
                        .preferences = preferences,
                        .php_comm = *php_comm,
                        .langPacks = langPacks,

@@ -11,6 +11,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 
 import chooser  # noqa: E402
 import dial  # noqa: E402
+import settings  # noqa: E402
 import icons  # noqa: E402
 import small  # noqa: E402
 from svg import document, write  # noqa: E402
@@ -45,6 +46,10 @@ FILES = {
     "chooserControls.svg": chooser.controls,
     "favStar.svg": chooser.star,
     "cityField.svg": chooser.field,
+    "radio.svg": settings.radio,
+    "check.svg": settings.check,
+    "unitState.svg": settings.unit_state,
+    "chevron.svg": settings.chevron,
 }
 FILES.update({f"loadingC{i}.svg": (lambda i=i: small.spinner_ring(i)) for i in range(4)})
 

@@ -1,0 +1,284 @@
+#include "pages/OptionsSettings.h"
+
+#include "model/LangText.h"
+#include "model/Model.h"
+#include "pages/PageParts.h"
+#include "platform/Picture.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+using platform::Clip;
+using platform::Event;
+using platform::TextField;
+
+namespace {
+
+const QColor ink(236, 240, 250);
+const QColor soft(172, 182, 208);
+
+double rowTop(int row) {
+    return row * OptionsSettings::rowPitch;
+}
+double rowMiddle(int row) {
+    return rowTop(row) + OptionsSettings::rowHeight / 2;
+}
+
+// Long words of some languages are set smaller rather than cut.
+void shrinkToFit(TextField* field, double size) {
+    platform::TextStyle style = field->style();
+    style.size = size;
+    field->setStyle(style);
+    while (field->textWidth() > field->field().width() && style.size > 12) {
+        style.size -= 1;
+        field->setStyle(style);
+    }
+}
+
+} // namespace
+
+OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
+    : Clip(parent, QStringLiteral("optionsSettings")) {
+    setPos(homeX, homeY);
+    for (int i = 0; i <= rowCount; ++i) {
+        // r9 closes the list: a thin rule under the last row.
+        const QRectF r = i < rowCount ? QRectF(0, rowTop(i), width, rowHeight)
+                                      : QRectF(24, rowTop(i) - 4, width - 48, 1);
+        PageParts::row(this, QStringLiteral("r%1").arg(i), r);
+    }
+    weatherService = label(QStringLiteral("weatherService"), 0, QStringLiteral("Weather service"));
+    unitsLbl = label(QStringLiteral("unitsLbl"), 1, QStringLiteral("Units"));
+    changeCity = label(QStringLiteral("changeCity"), 2, QStringLiteral("Change city"));
+    socialMeteoMode = label(QStringLiteral("socialMeteoMode"), 3, QStringLiteral("Social weather"));
+    vibrateOnTouch = label(QStringLiteral("vibrateOnTouch"), 4, QStringLiteral("Vibrate on touch"));
+    replayTutorial = label(QStringLiteral("replayTutorial"), 5, QStringLiteral("Replay tutorial"));
+    languagesTxt = label(QStringLiteral("languagesTxt"), 7, QStringLiteral("Language"));
+
+    const platform::TextStyle value{
+        .size = 16, .color = soft, .align = Qt::AlignRight | Qt::AlignVCenter};
+    meteoServicetxt = new TextField(this, QStringLiteral("meteoServicetxt"), value,
+                                    QRectF(170, rowMiddle(0) - 14, 180, 28));
+    city =
+        new TextField(this, QStringLiteral("city"), value, QRectF(170, rowMiddle(2) - 14, 180, 28));
+    for (int row : {0, 2, 3, 5, 7}) {
+        auto* more = new platform::Picture(this, QStringLiteral("chevron%1").arg(row),
+                                           QStringLiteral("chevron"));
+        more->setPos(width - 18, rowMiddle(row));
+        more->setTouchTransparent();
+    }
+
+    auto unitState = [this](const QString& name, double x, const QString& english) {
+        auto* state = new platform::FrameClip(this, name, QStringLiteral("unitState"));
+        state->setPos(x, rowMiddle(1));
+        state->setTouchTransparent();
+        auto* txt =
+            new TextField(state, QStringLiteral("txt1"),
+                          {.size = 15, .bold = true, .color = ink, .align = Qt::AlignCenter},
+                          QRectF(-44, -14, 88, 28));
+        txt->setText(english);
+        return state;
+    };
+    metric = unitState(QStringLiteral("metric"), width - 150, QStringLiteral("Metric"));
+    imperial = unitState(QStringLiteral("imperial"), width - 54, QStringLiteral("Imperial"));
+
+    vibrateCheck =
+        new platform::FrameClip(this, QStringLiteral("vibrateCheck"), QStringLiteral("check"));
+    vibrateCheck->setPos(width - 40, rowMiddle(4));
+    vibrateCheck->setTouchTransparent();
+
+    labelButtonMenu = new Clip(this, QStringLiteral("labelButtonMenu"));
+    labelButtonMenu->setTouchTransparent();
+    const platform::TextStyle rowLabel{
+        .size = 18, .color = ink, .align = Qt::AlignLeft | Qt::AlignVCenter};
+    for (const char* name : {"hideB", "showB"}) {
+        auto* t = new TextField(labelButtonMenu, QString::fromLatin1(name), rowLabel,
+                                QRectF(20, rowMiddle(6) - 16, width - 40, 32));
+        t->setText(name == QLatin1String("hideB") ? QStringLiteral("Hide button menu")
+                                                  : QStringLiteral("Show button menu"));
+    }
+    rateMeGrp = new Clip(this, QStringLiteral("rateMeGrp"));
+    rateMeGrp->setTouchTransparent();
+    auto* rate = new TextField(
+        rateMeGrp, QStringLiteral("txt"),
+        {.size = 18, .bold = true, .color = QColor(0xF4, 0x8A, 0x70), .align = Qt::AlignCenter},
+        QRectF(20, rowMiddle(8) - 16, width - 40, 32));
+    rate->setText(QStringLiteral("Rate me, please"));
+
+    const auto rowArea = [](int row) { return QRectF(0, rowTop(row), width, rowHeight); };
+    serviceMeteoBtn = button(QStringLiteral("serviceMeteoBtn"), rowArea(0));
+    metricUnitsBtn =
+        button(QStringLiteral("metricUnitsBtn"), QRectF(width - 198, rowTop(1), 96, rowHeight));
+    imperialUnitsBtn =
+        button(QStringLiteral("imperialUnitsBtn"), QRectF(width - 102, rowTop(1), 102, rowHeight));
+    changeCityBtn = button(QStringLiteral("changeCityBtn"), rowArea(2));
+    socialMeteoModeBtn = button(QStringLiteral("socialMeteoModeBtn"), rowArea(3));
+    vibrateOnTouchBtn = button(QStringLiteral("vibrateOnTouchBtn"), rowArea(4));
+    replayTutorialBtn = button(QStringLiteral("replayTutorialBtn"), rowArea(5));
+    menuVisibilityBtn = button(QStringLiteral("menuVisibilityBtn"), rowArea(6));
+    languagesBtn = button(QStringLiteral("languagesBtn"), rowArea(7));
+    rateMeBtn = button(QStringLiteral("rateMeBtn"), rowArea(8));
+
+    auto send = [this](Clip* b, const char* event) {
+        b->on(QStringLiteral("click"), {this, event}, [this, event](Event&) {
+            if (!isScroll && !exitMode)
+                dispatch(QString::fromLatin1(event));
+        });
+    };
+    send(serviceMeteoBtn, "meteoServiceMenuEvent");
+    send(socialMeteoModeBtn, "socialMeteoModeMenuEvent");
+    send(changeCityBtn, "changeCityMenuBtnEvent");
+    send(replayTutorialBtn, "reloadTutorialEvent");
+    send(languagesBtn, "languageBtnEvent");
+    onRow(vibrateOnTouchBtn, &OptionsSettings::vibrateFnct);
+    onRow(menuVisibilityBtn, &OptionsSettings::menuRowFnct);
+    onRow(rateMeBtn, &OptionsSettings::rateMeFnct);
+    // The units buttons act whatever the scroll and the page are doing.
+    metricUnitsBtn->on(QStringLiteral("click"), {this, "metric"}, [this](Event&) { metricFnct(); });
+    imperialUnitsBtn->on(QStringLiteral("click"), {this, "imperial"},
+                         [this](Event&) { imperialFnct(); });
+
+    setHitArea(QRectF(0, 0, width, rowTop(rowCount)));
+    on(QStringLiteral("press"), this, &OptionsSettings::mdFnct);
+    setUnits(Model::instance().units);
+    setVibrateCheck();
+    setBtnMenuVisibilityFnct();
+    updateDeltaScroll(window);
+}
+
+TextField* OptionsSettings::label(const QString& name, int row, const QString& english) {
+    auto* t = new TextField(this, name,
+                            {.size = 18, .color = ink, .align = Qt::AlignLeft | Qt::AlignVCenter},
+                            QRectF(20, rowMiddle(row) - 16, 200, 32));
+    t->setTouchTransparent();
+    t->setText(english);
+    return t;
+}
+
+Clip* OptionsSettings::button(const QString& name, const QRectF& area) {
+    auto* b = new Clip(this, name);
+    b->setHitArea(area);
+    return b;
+}
+
+void OptionsSettings::onRow(Clip* b, void (OptionsSettings::*act)()) {
+    b->on(QStringLiteral("click"), {this, b->name().toUtf8()}, [this, act](Event&) {
+        if (!isScroll && !exitMode)
+            (this->*act)();
+    });
+}
+
+void OptionsSettings::updateDeltaScroll(const QRectF& window) {
+    deltaScroll = window.height() - rowTop(rowCount);
+    myrect = QRectF(homeX, homeY + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
+}
+
+void OptionsSettings::mdFnct(Event&) {
+    if (deltaScroll >= 0)
+        return;
+    _yInit = y();
+    stage().startDrag(this, myrect);
+    stage().addReleaseListener({this, "scroll"}, [this](QPointF) { muFnct(); });
+}
+
+void OptionsSettings::muFnct() {
+    stage().removeReleaseListener({this, "scroll"});
+    _yFinish = y();
+    isScroll = std::abs(_yInit - _yFinish) > tapTolerance;
+    stage().stopDrag();
+}
+
+void OptionsSettings::setUnits(const QString& u) {
+    _units = u;
+    const bool isMetric = u == QLatin1String("metric");
+    const QString on = QStringLiteral("on"), off = QStringLiteral("off");
+    metric->gotoAndStop(isMetric ? on : off);
+    imperial->gotoAndStop(isMetric ? off : on);
+}
+
+void OptionsSettings::chooseUnits(const QString& u) {
+    if (_units == u)
+        return;
+    Model& m = Model::instance();
+    m.vibra(50);
+    setUnits(u);
+    m.units = u;
+    dispatch(QStringLiteral("updateUnitsInterfaceEvent"));
+}
+
+void OptionsSettings::metricFnct() {
+    chooseUnits(QStringLiteral("metric"));
+}
+
+void OptionsSettings::imperialFnct() {
+    chooseUnits(QStringLiteral("imperial"));
+}
+
+void OptionsSettings::setVibrateCheck() {
+    vibrateCheck->gotoAndStop(Model::instance().vibraMode ? 2 : 1);
+}
+
+void OptionsSettings::vibrateFnct() {
+    Model& m = Model::instance();
+    if (m.vibraMode) {
+        m.vibraMode = false;
+    } else {
+        m.vibraMode = true;
+        m.vibra(50); // only switching on is felt
+    }
+    setVibrateCheck();
+    dispatch(QStringLiteral("writePreferenceEvent"));
+}
+
+void OptionsSettings::btnMenuVisibilityFnct() {
+    Model& m = Model::instance();
+    m.menuBtn = !m.menuBtn;
+    setBtnMenuVisibilityFnct();
+}
+
+void OptionsSettings::menuRowFnct() {
+    btnMenuVisibilityFnct();
+    dispatch(QStringLiteral("menuVisibilityEvent"));
+}
+
+void OptionsSettings::setBtnMenuVisibilityFnct() {
+    const bool shown = Model::instance().menuBtn;
+    labelButtonMenu->child(QStringLiteral("hideB"))->setVisible(shown);
+    labelButtonMenu->child(QStringLiteral("showB"))->setVisible(!shown);
+}
+
+void OptionsSettings::rateMeFnct() {
+    Model::instance().vibra(50);
+    if (!rateMeUrl.isEmpty())
+        QDesktopServices::openUrl(QUrl(rateMeUrl));
+}
+
+void OptionsSettings::setLang(const QDomElement& node) {
+    const struct {
+        TextField* field;
+        const char* key;
+    } texts[] = {
+        {weatherService, "WeatherService"},
+        {unitsLbl, "Units"},
+        {changeCity, "ChangeCity"},
+        {socialMeteoMode, "SocialMeteoMode"},
+        {vibrateOnTouch, "VibrateOnTouch"},
+        {replayTutorial, "ReplayTutorial"},
+        {static_cast<TextField*>(labelButtonMenu->child(QStringLiteral("hideB"))),
+         "HideButtonMenu"},
+        {static_cast<TextField*>(labelButtonMenu->child(QStringLiteral("showB"))),
+         "ShowButtonMenu"},
+        {languagesTxt, "Language"},
+        {static_cast<TextField*>(rateMeGrp->child(QStringLiteral("txt"))), "RateMePlease"},
+        {static_cast<TextField*>(metric->child(QStringLiteral("txt1"))), "Metric"},
+        {static_cast<TextField*>(imperial->child(QStringLiteral("txt1"))), "Imperial"},
+    };
+    for (const auto& [field, key] : texts) {
+        const QString t = LangText::text(node, QString::fromLatin1(key));
+        if (!t.isEmpty())
+            field->setText(t);
+        shrinkToFit(field,
+                    field->parentClip() == metric || field->parentClip() == imperial ? 15 : 18);
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Clip.h"
+
+#include <QDomElement>
+
+namespace platform {
+class FrameClip;
+class TextField;
+} // namespace platform
+
+// The settings page's options panel: nine rows, one control each, scrolled by dragging when it
+// is taller than its window. Rows that change a value of the model change it and tell the
+// controller; the others ask for a page.
+class OptionsSettings : public platform::Clip {
+    Q_OBJECT
+public:
+    // window: the visible part, in the parent's coordinates.
+    OptionsSettings(platform::Clip* parent, const QRectF& window);
+
+    static constexpr double homeX = -192, homeY = -228;
+    static constexpr double width = 384, rowPitch = 74, rowHeight = 64;
+    static constexpr int rowCount = 9;
+    // A press that moves the panel by more than this is a scroll, not a tap.
+    static constexpr double tapTolerance = 5;
+
+    bool exitMode = false;
+    double deltaScroll = 0;
+    QRectF myrect;
+    double _yInit = 0, _yFinish = 0;
+    bool isScroll = false;
+
+    platform::TextField *weatherService, *unitsLbl, *changeCity, *socialMeteoMode, *vibrateOnTouch,
+        *replayTutorial, *languagesTxt;
+    platform::TextField* city;
+    platform::TextField* meteoServicetxt;
+    platform::FrameClip *metric, *imperial;
+    platform::FrameClip* vibrateCheck;
+    platform::Clip* labelButtonMenu;
+    platform::Clip* rateMeGrp;
+    platform::Clip *serviceMeteoBtn, *metricUnitsBtn, *imperialUnitsBtn, *changeCityBtn,
+        *socialMeteoModeBtn, *vibrateOnTouchBtn, *replayTutorialBtn, *menuVisibilityBtn,
+        *languagesBtn, *rateMeBtn;
+
+    QString units() const { return _units; }
+    void setUnits(const QString& units);
+    void setLang(const QDomElement& node);
+    void btnMenuVisibilityFnct();
+    void setBtnMenuVisibilityFnct();
+    // Shows vibraMode of the model.
+    void setVibrateCheck();
+    // The store's page of the app, from the settings.
+    QString rateMeUrl;
+
+    QRectF boundingRect() const override { return {}; }
+
+private:
+    void updateDeltaScroll(const QRectF& window);
+    void mdFnct(platform::Event& e);
+    void muFnct();
+    // A row's tap acts only when it was no scroll and the page is not leaving.
+    void onRow(platform::Clip* button, void (OptionsSettings::*act)());
+    platform::Clip* button(const QString& name, const QRectF& area);
+    platform::TextField* label(const QString& name, int row, const QString& english);
+
+    void metricFnct();
+    void imperialFnct();
+    void chooseUnits(const QString& units);
+    void vibrateFnct();
+    void menuRowFnct();
+    void rateMeFnct();
+
+    QString _units = QStringLiteral("metric");
+};

@@ -1,0 +1,55 @@
+#include "pages/PageParts.h"
+
+#include "platform/Panel.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
+
+#include <QLinearGradient>
+
+namespace PageParts {
+
+platform::Clip* backdrop(platform::Clip* page, const QRectF& area) {
+    QLinearGradient sky(0, area.top(), 0, area.bottom());
+    sky.setColorAt(0, QColor(0x0F, 0x16, 0x30));
+    sky.setColorAt(1, QColor(0x1A, 0x1F, 0x44));
+    auto* bg = new platform::Panel(page, QStringLiteral("bg"), area, sky);
+    bg->setHitArea(area);
+    return bg;
+}
+
+platform::Clip* title(platform::Clip* page, double x) {
+    auto* pageTitle = new platform::Clip(page, QStringLiteral("pageTitle"));
+    pageTitle->setX(x);
+    pageTitle->setTouchTransparent();
+    new platform::TextField(
+        pageTitle, QStringLiteral("txt"),
+        {.size = 26, .bold = true, .color = QColor(236, 240, 250), .align = Qt::AlignCenter},
+        QRectF(-150, -20, 300, 40));
+    return pageTitle;
+}
+
+platform::TextField* titleText(platform::Clip* pageTitle) {
+    return static_cast<platform::TextField*>(pageTitle->child(QStringLiteral("txt")));
+}
+
+platform::Clip* backButton(platform::Clip* page, double x) {
+    auto* back = new platform::Clip(page, QStringLiteral("backBtn"));
+    back->setX(x);
+    new platform::Picture(back, QStringLiteral("icon"), QStringLiteral("chooserControls"),
+                          QStringLiteral("back"));
+    back->setHitArea(QRectF(-30, -30, 60, 60));
+    back->setMouseChildren(false);
+    return back;
+}
+
+platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& rect) {
+    QLinearGradient glass(0, rect.top(), 0, rect.bottom());
+    glass.setColorAt(0, QColor(44, 53, 88, 235));
+    glass.setColorAt(1, QColor(28, 34, 62, 235));
+    auto* r = new platform::Panel(parent, name, rect, glass, 16);
+    r->setPen(QPen(QColor(255, 255, 255, 34), 1));
+    r->setTouchTransparent();
+    return r;
+}
+
+} // namespace PageParts

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+namespace platform {
+class Clip;
+class TextField;
+} // namespace platform
+
+// What the settings pages share in their look: the dark backdrop that covers the screen and
+// takes every touch on it, the title and the round back button.
+namespace PageParts {
+// Covers the page's whole area, margins included, in the page's coordinates.
+platform::Clip* backdrop(platform::Clip* page, const QRectF& area);
+// A clip `pageTitle` holding the title text `txt`, centred on x.
+platform::Clip* title(platform::Clip* page, double x);
+platform::TextField* titleText(platform::Clip* pageTitle);
+// A round back button.
+platform::Clip* backButton(platform::Clip* page, double x);
+// A rounded row of the options' dark glass.
+platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& rect);
+} // namespace PageParts
