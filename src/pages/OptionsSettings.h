@@ -19,7 +19,7 @@ public:
     OptionsSettings(platform::Clip* parent, const QRectF& window);
 
     static constexpr double homeX = -192, homeY = -228;
-    static constexpr double width = 384, rowPitch = 74, rowHeight = 64;
+    static constexpr double width = 404, rowPitch = 74, rowHeight = 64;
     static constexpr int rowCount = 9;
     // A press that moves the panel by more than this is a scroll, not a tap.
     static constexpr double tapTolerance = 5;

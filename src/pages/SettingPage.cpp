@@ -16,7 +16,7 @@ SettingPage::SettingPage(platform::Clip* parent)
     setY(400);
     // The page covers the screen, margins included, and takes every touch that falls on it.
     bg = PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
-    pageTitle = PageParts::title(this, 20);
+    pageTitle = PageParts::title(this, 10);
     PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
     backBtn = PageParts::backButton(this, -190);
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });

@@ -20,7 +20,7 @@ public:
     static constexpr double time = 0.55;
     static constexpr double Xin = 230, Xout = 790;
     // The window of the options panel, in the page's coordinates.
-    static QRectF optionsWindow() { return QRectF(-200, -228, 400, 600); }
+    static QRectF optionsWindow() { return QRectF(-202, -228, 424, 600); }
 
     platform::Clip* pageTitle;
     platform::Clip* backBtn;

@@ -9,14 +9,14 @@ using platform::Clip;
 
 namespace {
 constexpr double optionsTop = -190, optionPitch = 78, optionHeight = 66;
-constexpr double left = -192, width = 384;
+constexpr double left = -192, width = 404;
 } // namespace
 
 SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
                  const std::vector<std::pair<QString, QString>>& choices)
     : platform::Page(parent, name, Axis::X, Xout, Xin, false) {
     PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
-    pageTitle = PageParts::title(this, 20);
+    pageTitle = PageParts::title(this, 10);
     backBtn = PageParts::backButton(this, -190);
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](platform::Event&) { esci(); });
     options = new Clip(this, optionsName);

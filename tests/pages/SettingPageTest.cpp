@@ -1,0 +1,221 @@
+#include "pages/SettingPage.h"
+#include "model/LangText.h"
+#include "pages/Menu.h"
+#include "pages/MeteoServiceSM.h"
+#include "pages/OptionsSettings.h"
+#include "pages/SocialMeteoModeSM.h"
+#include "platform/Picture.h"
+#include "platform/TextField.h"
+#include "platform/Vibrator.h"
+#include "server/BtnSocMetShow.h"
+#include "server/SocialMeteo.h"
+#include "support/AppFixture.h"
+#include "weather/ForecastDaily.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+// The app after its first start, with the settings page open.
+struct Settings : AppFixture {
+    Settings() {
+        clock.advance(100);
+        app->settingPage->entra();
+        clock.advance(1000);
+        platform::Vibrator::device().clearHistory();
+    }
+    SettingPage* page() const { return app->settingPage; }
+    OptionsSettings* options() const { return app->settingPage->optionsSettings; }
+    QPointF centre(platform::Clip* c) const { return c->toStage(c->hitArea().center()); }
+    void tap(platform::Clip* c) { drag(c, 0); }
+    // Presses a control, moves the finger by dy and lets go there.
+    void drag(platform::Clip* c, double dy) {
+        const QPointF at = centre(c);
+        stage.press(at);
+        stage.move(at + QPointF(0, dy / 2));
+        stage.move(at + QPointF(0, dy));
+        stage.release(at + QPointF(0, dy));
+    }
+    QString stored() const {
+        QFile f(storage.path(Model::PREFERENCES_XML));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    int weatherRequests() const {
+        return http.count("/forecast/daily") + http.count("/weather.ashx");
+    }
+    const std::vector<int>& vibrations() const { return platform::Vibrator::device().history(); }
+};
+
+} // namespace
+
+TEST(SettingsPage, UnitsSwitchOnlyOnAChange) {
+    Settings f;
+    Model& m = Model::instance();
+    ASSERT_EQ(m.units, "metric");
+    f.tap(f.options()->metricUnitsBtn); // already in force: nothing
+    EXPECT_TRUE(f.vibrations().empty());
+    EXPECT_TRUE(f.stored().contains("<units>metric</units>"));
+    f.tap(f.options()->imperialUnitsBtn);
+    EXPECT_EQ(m.units, "imperial");
+    EXPECT_EQ(f.options()->imperial->currentLabel(), "on");
+    EXPECT_EQ(f.options()->metric->currentLabel(), "off");
+    EXPECT_EQ(f.vibrations(), std::vector<int>({50}));
+    EXPECT_TRUE(f.stored().contains("<units>imperial</units>"));
+    // Any other text shows imperial selected.
+    f.options()->setUnits("kelvin");
+    EXPECT_EQ(f.options()->imperial->currentLabel(), "on");
+}
+
+TEST(SettingsPage, APressThatScrollsIsNoTap) {
+    Settings f;
+    ASSERT_LT(f.options()->deltaScroll, 0); // the panel is taller than its window
+    Model& m = Model::instance();
+    const bool before = m.vibraMode;
+    f.drag(f.options()->vibrateOnTouchBtn, -6); // more than 5: a scroll
+    EXPECT_TRUE(f.options()->isScroll);
+    EXPECT_EQ(m.vibraMode, before);
+    EXPECT_LT(f.options()->y(), OptionsSettings::homeY);
+    f.drag(f.options()->vibrateOnTouchBtn, 5); // 5 exactly still counts as a tap
+    EXPECT_FALSE(f.options()->isScroll);
+    EXPECT_NE(m.vibraMode, before);
+    // The panel never leaves its range.
+    f.drag(f.options()->languagesBtn, -2000);
+    EXPECT_EQ(f.options()->y(), OptionsSettings::homeY + f.options()->deltaScroll);
+}
+
+TEST(SettingsPage, VibrationAndTheMenuButtonRowFlipAndAreWritten) {
+    Settings f;
+    Model& m = Model::instance();
+    ASSERT_TRUE(m.vibraMode);
+    f.tap(f.options()->vibrateOnTouchBtn);
+    EXPECT_FALSE(m.vibraMode);
+    EXPECT_EQ(f.options()->vibrateCheck->currentFrame(), 1);
+    EXPECT_TRUE(f.stored().contains("<vibraMode>false</vibraMode>"));
+    f.tap(f.options()->vibrateOnTouchBtn); // switching on is felt once
+    EXPECT_TRUE(m.vibraMode);
+    EXPECT_EQ(f.vibrations(), std::vector<int>({50}));
+    for (bool shown : {false, true}) {
+        f.tap(f.options()->menuVisibilityBtn);
+        EXPECT_EQ(m.menuBtn, shown);
+        EXPECT_EQ(f.app->myMenu->btnMenu->visible(), shown);
+        EXPECT_EQ(f.options()->labelButtonMenu->child("showB")->visible(), !shown);
+        EXPECT_TRUE(
+            f.stored().contains(QString("<menuBtn>%1</menuBtn>").arg(shown ? "true" : "false")));
+    }
+}
+
+TEST(SettingsPage, RowsAreDeadWhileThePageLeavesButTheUnitsAreNot) {
+    Settings f;
+    Model& m = Model::instance();
+    f.page()->esci();
+    f.clock.advance(100);
+    EXPECT_TRUE(f.options()->exitMode);
+    f.tap(f.options()->vibrateOnTouchBtn);
+    EXPECT_TRUE(m.vibraMode);
+    f.tap(f.options()->imperialUnitsBtn);
+    EXPECT_EQ(m.units, "imperial");
+    f.clock.advance(1000);
+    f.page()->entra();
+    f.clock.advance(1000);
+    EXPECT_FALSE(f.options()->exitMode);
+}
+
+TEST(SettingsPage, ARightSwipeOnARowClosesThePageAndNotTheRow) {
+    Settings f;
+    const QPointF at = f.centre(f.options()->vibrateOnTouchBtn);
+    f.stage.press(at);
+    f.stage.move(at + QPointF(60, 0));
+    f.stage.release(at + QPointF(120, 0));
+    EXPECT_FALSE(f.page()->isOpen());
+    EXPECT_TRUE(Model::instance().vibraMode);
+}
+
+TEST(SettingsPage, ANewServiceIsFetchedOnceWhenThePageIsLeft) {
+    Settings f;
+    const int before = f.weatherRequests();
+    f.page()->esci(); // no change: no fetch
+    f.clock.advance(1000);
+    EXPECT_EQ(f.weatherRequests(), before);
+    f.page()->entra();
+    f.clock.advance(1000);
+    f.tap(f.options()->serviceMeteoBtn);
+    f.clock.advance(1000);
+    ASSERT_TRUE(f.page()->meteoServiceSM->isOpen());
+    EXPECT_EQ(f.page()->meteoServiceSM->radios[1]->currentFrame(), 2); // Open Weather Map
+    f.tap(f.page()->meteoServiceSM->wwolBtn);
+    EXPECT_EQ(Model::instance().meteoService, "serviceMeteo0");
+    EXPECT_EQ(f.page()->meteoServiceSM->radios[0]->currentFrame(), 2);
+    EXPECT_EQ(f.options()->meteoServicetxt->text(), "World Weather Online");
+    EXPECT_FALSE(f.page()->meteoServiceSM->isOpen());
+    EXPECT_TRUE(f.stored().contains("<meteoService>serviceMeteo0</meteoService>"));
+    EXPECT_EQ(f.weatherRequests(), before); // not yet
+    f.page()->esci();
+    EXPECT_EQ(f.weatherRequests(), before + 1);
+    EXPECT_TRUE(f.http.lastUrl().contains("/free/v1/weather.ashx"));
+}
+
+TEST(SettingsPage, TheStartModeSubMenu) {
+    Settings f;
+    Model& m = Model::instance();
+    f.app->socialMeteo->setOpenMode(true);
+    f.tap(f.options()->socialMeteoModeBtn);
+    f.clock.advance(1000);
+    SocialMeteoModeSM* sm = f.page()->socialMeteoModeSM;
+    ASSERT_TRUE(sm->isOpen());
+    EXPECT_EQ(sm->radios[2]->currentFrame(), 2); // "last"
+    m.socialMeteoLast = "true";
+    f.tap(sm->lcBtn); // last: nothing else changes
+    EXPECT_EQ(m.socialMeteoLast, "true");
+    EXPECT_FALSE(f.app->socialMeteo->closed);
+    f.clock.advance(1000); // the sub-menu has left
+    f.tap(f.options()->socialMeteoModeBtn);
+    f.clock.advance(1000);
+    f.tap(sm->ahBtn); // hide: at once, and stored
+    EXPECT_EQ(m.socialMeteoStartMode, "hide");
+    EXPECT_EQ(m.socialMeteoLast, "false");
+    EXPECT_TRUE(f.app->socialMeteo->closed);
+    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
+    EXPECT_TRUE(f.stored().contains("<socialMeteoStartMode>hide</socialMeteoStartMode>"));
+    f.clock.advance(1000);
+    // A right swipe closes the sub-menu and leaves the settings open.
+    f.tap(f.options()->socialMeteoModeBtn);
+    f.clock.advance(1000);
+    const QPointF at(100, 500);
+    f.stage.press(at);
+    f.stage.release(at + QPointF(200, 0));
+    EXPECT_FALSE(sm->isOpen());
+    EXPECT_TRUE(f.page()->isOpen());
+    // A mode the model does not know marks none; a service code neither marks the first.
+    m.socialMeteoStartMode = "sometimes";
+    sm->setMeteoMode();
+    for (auto* radio : sm->radios)
+        EXPECT_EQ(radio->currentFrame(), 1);
+    m.meteoService = "yahoo";
+    f.page()->meteoServiceSM->setMeteoMode();
+    EXPECT_EQ(f.page()->meteoServiceSM->radios[0]->currentFrame(), 2);
+}
+
+TEST(SettingsPage, ThePageTakesTheTouchesOnIt) {
+    Settings f;
+    // A swipe down over the open page does not reach the home screen's gestures.
+    f.stage.press({240, 300});
+    f.stage.release({240, 500});
+    f.clock.advance(1000);
+    EXPECT_FALSE(f.app->forecastDaily->isOpen());
+    EXPECT_TRUE(f.page()->isOpen());
+    // The change-city row closes the page and opens the city chooser.
+    f.tap(f.options()->changeCityBtn);
+    EXPECT_FALSE(f.page()->isOpen());
+}
+
+TEST(SettingsPage, TheLanguagesTexts) {
+    Settings f;
+    f.app->langPacks().clickRadioLangBtnFnct("it");
+    EXPECT_EQ(f.options()->unitsLbl->text(), LangText::text(LangText::currentNode(), "Units"));
+    EXPECT_NE(f.options()->unitsLbl->text(), "Units");
+    for (platform::TextField* t : {f.options()->weatherService, f.options()->vibrateOnTouch,
+                                   f.options()->replayTutorial, f.options()->languagesTxt})
+        EXPECT_LE(t->textWidth(), t->field().width()) << t->text().toStdString();
+}
