@@ -18,7 +18,7 @@ void setNames();
 // Once the application object exists: the display name, the desktop entry and the windows'
 // icon.
 void setDesktopIdentity();
-// The app icon from its scalable picture, drawn at the sizes window managers ask for.
+// The app icon from its scalable picture, drawn at each size as it is asked for.
 QIcon icon();
 } // namespace AppIdentity
 
