@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/tovrinmain.h"
 #include "model/Model.h"
+#include "platform/AppIdentity.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
 #include "platform/Device.h"
@@ -14,7 +15,6 @@
 #include "platform/Storage.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -29,11 +29,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    platform::AppIdentity::setNames();
+    if (cl->request != CommandLine::Request::Run) {
+        // Answered without a display or the app's start-up; the help names the program as it
+        // was started, which takes an application object.
+        QCoreApplication core(argc, argv);
+        const QString text = cl->request == CommandLine::Request::Help ? CommandLine::helpText()
+                                                                       : CommandLine::versionText();
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
     if (cl->headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("brevant"));
-    QApplication::setOrganizationName(QStringLiteral("brevant"));
     QApplication app(argc, argv);
+    platform::AppIdentity::setDesktopIdentity();
 
     platform::Config& config = platform::Config::app();
     config.overlay(platform::Config::userFile());

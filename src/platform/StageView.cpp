@@ -32,7 +32,7 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     setFocusPolicy(Qt::StrongFocus);
     // Composed text (accents, other scripts) reaches the focused text input.
     setAttribute(Qt::WA_InputMethodEnabled);
-    setWindowTitle(QStringLiteral("Brevant"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     resize(devicePixels);
     setFixedSize(devicePixels);
 }

@@ -1,0 +1,86 @@
+#include "platform/AppIdentity.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <memory>
+
+namespace platform::AppIdentity {
+
+namespace {
+
+// Draws the icon only when a size is asked for: the window system asks once, when a window
+// is shown, and never on the offscreen platform, so start-up does not pay for every size.
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        if (renderer().isValid())
+            renderer().render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(&p, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        if (!renderer().isValid())
+            return {};
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    bool isNull() override { return !renderer().isValid(); }
+    QString key() const override { return QStringLiteral("BrevantSvgIconEngine"); }
+    QIconEngine* clone() const override { return new SvgIconEngine(path_); }
+
+private:
+    QSvgRenderer& renderer() {
+        if (!renderer_)
+            renderer_ = std::make_unique<QSvgRenderer>(path_);
+        return *renderer_;
+    }
+
+    QString path_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+};
+
+} // namespace
+
+QString desktopId() {
+    return QStringLiteral(BREVANT_APP_ID);
+}
+
+QString displayName() {
+    return QStringLiteral("Brevant");
+}
+
+void setNames() {
+    QCoreApplication::setOrganizationName(QStringLiteral("brevant"));
+    QCoreApplication::setApplicationName(QStringLiteral("brevant"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BREVANT_VERSION));
+}
+
+void setDesktopIdentity() {
+    QGuiApplication::setApplicationDisplayName(displayName());
+    // Wayland compositors and docks find the entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(desktopId());
+    QGuiApplication::setWindowIcon(icon());
+}
+
+QIcon icon() {
+    return QIcon(new SvgIconEngine(QStringLiteral(":/desktop/%1.svg").arg(desktopId())));
+}
+
+} // namespace platform::AppIdentity
