@@ -29,5 +29,5 @@ void MeteoServiceSM::choose(int index) {
 void MeteoServiceSM::setLang(const QDomElement& node) {
     const QString t = LangText::text(node, QStringLiteral("WeatherService"));
     if (!t.isEmpty())
-        PageParts::titleText(pageTitle)->setText(t);
+        PageParts::setTitle(pageTitle, t);
 }

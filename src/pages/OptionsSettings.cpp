@@ -26,17 +26,6 @@ double rowMiddle(int row) {
     return rowTop(row) + OptionsSettings::rowHeight / 2;
 }
 
-// Long words of some languages are set smaller rather than cut.
-void shrinkToFit(TextField* field, double size) {
-    platform::TextStyle style = field->style();
-    style.size = size;
-    field->setStyle(style);
-    while (field->textWidth() > field->field().width() && style.size > 12) {
-        style.size -= 1;
-        field->setStyle(style);
-    }
-}
-
 } // namespace
 
 OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
@@ -276,9 +265,7 @@ void OptionsSettings::setLang(const QDomElement& node) {
     };
     for (const auto& [field, key] : texts) {
         const QString t = LangText::text(node, QString::fromLatin1(key));
-        if (!t.isEmpty())
-            field->setText(t);
-        shrinkToFit(field,
-                    field->parentClip() == metric || field->parentClip() == imperial ? 15 : 18);
+        const bool unit = field->parentClip() == metric || field->parentClip() == imperial;
+        PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
     }
 }

@@ -32,6 +32,21 @@ platform::TextField* titleText(platform::Clip* pageTitle) {
     return static_cast<platform::TextField*>(pageTitle->child(QStringLiteral("txt")));
 }
 
+void setTitle(platform::Clip* pageTitle, const QString& text) {
+    fitText(titleText(pageTitle), text, 26);
+}
+
+void fitText(platform::TextField* field, const QString& text, double size) {
+    platform::TextStyle style = field->style();
+    style.size = size;
+    field->setStyle(style);
+    field->setText(text);
+    while (field->textWidth() > field->field().width() && style.size > 12) {
+        style.size -= 1;
+        field->setStyle(style);
+    }
+}
+
 platform::Clip* backButton(platform::Clip* page, double x) {
     auto* back = new platform::Clip(page, QStringLiteral("backBtn"));
     back->setX(x);

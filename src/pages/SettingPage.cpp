@@ -54,7 +54,7 @@ void SettingPage::placeEdges() {
 void SettingPage::setLang(const QDomElement& node) {
     const QString title = LangText::text(node, QStringLiteral("Settings"));
     if (!title.isEmpty())
-        PageParts::titleText(pageTitle)->setText(title);
+        PageParts::setTitle(pageTitle, title);
     optionsSettings->setLang(node);
     socialMeteoModeSM->setLang(node);
     meteoServiceSM->setLang(node);

@@ -47,6 +47,6 @@ void SocialMeteoModeSM::setLang(const QDomElement& node) {
     for (const auto& [field, key] : texts) {
         const QString t = LangText::text(node, QString::fromLatin1(key));
         if (!t.isEmpty())
-            field->setText(t);
+            PageParts::fitText(field, t, field == PageParts::titleText(pageTitle) ? 26 : 18);
     }
 }
