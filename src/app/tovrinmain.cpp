@@ -7,6 +7,8 @@
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
+#include "lang/LanguagePage.h"
+#include "lang/LanguageRadioBtn.h"
 #include "location/GetLocation.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
@@ -222,9 +224,7 @@ void tovrinmain::registerHandlers() {
         tutorial->setVisible(true);
     });
     Model& m = Model::instance();
-    // Events that carry data are read from their dispatcher's fields (dispatcherAs). A language
-    // button's "clickRadioLangBtnEvent" (its val, before "updateLanguageEvent") takes its place
-    // here with the class that raises it.
+    // Events that carry data are read from their dispatcher's fields (dispatcherAs).
     const std::pair<const char*, Handler> table[] = {
         {"exitApplicationEvent", [this](Event& e) { exitApplication(&e); }},
         {"infoEvent", [this](Event& e) { infoFunc(&e); }},
@@ -352,6 +352,11 @@ void tovrinmain::registerHandlers() {
          [this](Event& e) {
              if (const Php_comm* client = platform::dispatcherAs<Php_comm>(e))
                  langPacks_->newLangPackFnct(client->xmlLangPackPub, client->reply.langPack4Ver);
+         }},
+        {"clickRadioLangBtnEvent",
+         [this](Event& e) {
+             if (const LanguageRadioBtn* button = platform::dispatcherAs<LanguageRadioBtn>(e))
+                 langPacks_->clickRadioLangBtnFnct(button->val);
          }},
         {"updateLanguageEvent",
          [this](Event&) {
@@ -585,7 +590,7 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
 // social list, the settings page, the menu, the photo page and its overlay, the city chooser,
 // the forecast page, the language buttons and the information page. Those that are not built
 // yet take their turn here when they are.
-void tovrinmain::applyLanguage(const QDomElement& node, const QString& /*code*/,
+void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
                                const QString& charset) {
     popUpMeteo->charsetInputRestrict(charset);
     bg->clock->settTool->setLang(node);
@@ -596,4 +601,5 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& /*code*/,
     myMenu->setLang(node);
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
+    settingPage->languagePage->generateLangBtns(code);
 }

@@ -2,7 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "pages/PageParts.h"
+#include "platform/PageParts.h"
 #include "platform/TextField.h"
 
 MeteoServiceSM::MeteoServiceSM(platform::Clip* parent)
@@ -12,7 +12,7 @@ MeteoServiceSM::MeteoServiceSM(platform::Clip* parent)
     optionMS = options;
     wwolBtn = buttons[0];
     owmBtn = buttons[1];
-    PageParts::titleText(pageTitle)->setText(QStringLiteral("Weather service"));
+    platform::PageParts::titleText(pageTitle)->setText(QStringLiteral("Weather service"));
     setMeteoMode();
 }
 
@@ -29,5 +29,5 @@ void MeteoServiceSM::choose(int index) {
 void MeteoServiceSM::setLang(const QDomElement& node) {
     const QString t = LangText::text(node, QStringLiteral("WeatherService"));
     if (!t.isEmpty())
-        PageParts::setTitle(pageTitle, t);
+        platform::PageParts::setTitle(pageTitle, t);
 }

@@ -2,7 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "pages/PageParts.h"
+#include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -35,7 +35,7 @@ OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
         // r9 closes the list: a thin rule under the last row.
         const QRectF r = i < rowCount ? QRectF(0, rowTop(i), width, rowHeight)
                                       : QRectF(24, rowTop(i) - 4, width - 48, 1);
-        PageParts::row(this, QStringLiteral("r%1").arg(i), r);
+        platform::PageParts::row(this, QStringLiteral("r%1").arg(i), r);
     }
     weatherService = label(QStringLiteral("weatherService"), 0, QStringLiteral("Weather service"));
     unitsLbl = label(QStringLiteral("unitsLbl"), 1, QStringLiteral("Units"));
@@ -266,6 +266,6 @@ void OptionsSettings::setLang(const QDomElement& node) {
     for (const auto& [field, key] : texts) {
         const QString t = LangText::text(node, QString::fromLatin1(key));
         const bool unit = field->parentClip() == metric || field->parentClip() == imperial;
-        PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
+        platform::PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
     }
 }

@@ -1,10 +1,11 @@
 #include "pages/SettingPage.h"
 
+#include "lang/LanguagePage.h"
 #include "model/LangText.h"
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
-#include "pages/PageParts.h"
 #include "pages/SocialMeteoModeSM.h"
+#include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/SwipeAI.h"
 #include "platform/TextField.h"
@@ -15,10 +16,10 @@ SettingPage::SettingPage(platform::Clip* parent)
     : platform::Page(parent, QStringLiteral("settingPage"), Axis::X, Xout, Xin) {
     setY(400);
     // The page covers the screen, margins included, and takes every touch that falls on it.
-    bg = PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
-    pageTitle = PageParts::title(this, 10);
-    PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
-    backBtn = PageParts::backButton(this, -190);
+    bg = platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
+    pageTitle = platform::PageParts::title(this, 10);
+    platform::PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
+    backBtn = platform::PageParts::backButton(this, -190);
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
 
     auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), optionsWindow());
@@ -30,6 +31,7 @@ SettingPage::SettingPage(platform::Clip* parent)
 
     meteoServiceSM = new MeteoServiceSM(this);
     socialMeteoModeSM = new SocialMeteoModeSM(this);
+    languagePage = new LanguagePage(this);
     swipe =
         new platform::SwipeAI(this, {bg, optionsSettings}, QString(), QStringLiteral("closePage"));
 
@@ -38,6 +40,8 @@ SettingPage::SettingPage(platform::Clip* parent)
        [this](Event&) { meteoServiceSM->entra(); });
     on(QStringLiteral("socialMeteoModeMenuEvent"), {this, "smm"},
        [this](Event&) { socialMeteoModeSM->entra(); });
+    on(QStringLiteral("languageBtnEvent"), {this, "lang"},
+       [this](Event&) { languagePage->entra(); });
     // These come from the options on this page; the page leaves before the controller acts.
     for (const char* name : {"changeCityMenuBtnEvent", "reloadTutorialEvent"})
         on(QString::fromLatin1(name), {this, name}, [this](Event&) { esci(); });
@@ -49,13 +53,15 @@ void SettingPage::placeEdges() {
     backBtn->setY(-300 - deltaH);
     meteoServiceSM->setPos(deltaH);
     socialMeteoModeSM->setPos(deltaH);
+    languagePage->setPos(deltaH);
 }
 
 void SettingPage::setLang(const QDomElement& node) {
     const QString title = LangText::text(node, QStringLiteral("Settings"));
     if (!title.isEmpty())
-        PageParts::setTitle(pageTitle, title);
+        platform::PageParts::setTitle(pageTitle, title);
     optionsSettings->setLang(node);
+    languagePage->setLang(node);
     socialMeteoModeSM->setLang(node);
     meteoServiceSM->setLang(node);
 }

@@ -4,6 +4,7 @@
 
 #include <QDomElement>
 
+class LanguagePage;
 class MeteoServiceSM;
 class OptionsSettings;
 class SocialMeteoModeSM;
@@ -29,6 +30,7 @@ public:
     OptionsSettings* optionsSettings;
     MeteoServiceSM* meteoServiceSM;
     SocialMeteoModeSM* socialMeteoModeSM;
+    LanguagePage* languagePage;
     platform::SwipeAI* swipe;
 
     void setLang(const QDomElement& node);

@@ -2,7 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "pages/PageParts.h"
+#include "platform/PageParts.h"
 #include "platform/TextField.h"
 
 SocialMeteoModeSM::SocialMeteoModeSM(platform::Clip* parent)
@@ -17,7 +17,7 @@ SocialMeteoModeSM::SocialMeteoModeSM(platform::Clip* parent)
     asos = labels[0];
     ahos = labels[1];
     lcoc = labels[2];
-    PageParts::titleText(pageTitle)->setText(QStringLiteral("Social weather"));
+    platform::PageParts::titleText(pageTitle)->setText(QStringLiteral("Social weather"));
     setMeteoMode();
 }
 
@@ -39,7 +39,7 @@ void SocialMeteoModeSM::choose(int index) {
 
 void SocialMeteoModeSM::setLang(const QDomElement& node) {
     const std::pair<platform::TextField*, const char*> texts[] = {
-        {PageParts::titleText(pageTitle), "SocialMeteoMode"},
+        {platform::PageParts::titleText(pageTitle), "SocialMeteoMode"},
         {asos, "AlwaysShowOnStart"},
         {ahos, "AlwaysHideOnStrart"},
         {lcoc, "LastChoiceOnClose"},
@@ -47,6 +47,7 @@ void SocialMeteoModeSM::setLang(const QDomElement& node) {
     for (const auto& [field, key] : texts) {
         const QString t = LangText::text(node, QString::fromLatin1(key));
         if (!t.isEmpty())
-            PageParts::fitText(field, t, field == PageParts::titleText(pageTitle) ? 26 : 18);
+            platform::PageParts::fitText(
+                field, t, field == platform::PageParts::titleText(pageTitle) ? 26 : 18);
     }
 }

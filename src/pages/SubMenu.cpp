@@ -1,6 +1,6 @@
 #include "pages/SubMenu.h"
 
-#include "pages/PageParts.h"
+#include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/SwipeAI.h"
 #include "platform/TextField.h"
@@ -15,15 +15,16 @@ constexpr double left = -192, width = 404;
 SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
                  const std::vector<std::pair<QString, QString>>& choices)
     : platform::Page(parent, name, Axis::X, Xout, Xin, false) {
-    PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
-    pageTitle = PageParts::title(this, 10);
-    backBtn = PageParts::backButton(this, -190);
+    platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
+    pageTitle = platform::PageParts::title(this, 10);
+    backBtn = platform::PageParts::backButton(this, -190);
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](platform::Event&) { esci(); });
     options = new Clip(this, optionsName);
     options->setPos(left, optionsTop);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const double top = double(i) * optionPitch;
-        PageParts::row(options, QStringLiteral("r%1").arg(i), QRectF(0, top, width, optionHeight));
+        platform::PageParts::row(options, QStringLiteral("r%1").arg(i),
+                                 QRectF(0, top, width, optionHeight));
         auto* radio = new platform::FrameClip(options, QStringLiteral("radio%1").arg(i),
                                               QStringLiteral("radio"));
         radio->setPos(34, top + optionHeight / 2);

@@ -1,4 +1,4 @@
-#include "pages/PageParts.h"
+#include "platform/PageParts.h"
 
 #include "platform/Panel.h"
 #include "platform/Picture.h"
@@ -6,7 +6,7 @@
 
 #include <QLinearGradient>
 
-namespace PageParts {
+namespace platform::PageParts {
 
 platform::Clip* backdrop(platform::Clip* page, const QRectF& area) {
     QLinearGradient sky(0, area.top(), 0, area.bottom());
@@ -67,4 +67,4 @@ platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& r
     return r;
 }
 
-} // namespace PageParts
+} // namespace platform::PageParts

@@ -8,8 +8,10 @@ class Clip;
 class TextField;
 } // namespace platform
 
-// What the settings pages share in their look: the dark backdrop that covers the screen and
-// takes every touch on it, the title and the round back button.
+namespace platform {
+
+// What the full-screen pages share in their look: the dark backdrop that covers the screen
+// and takes every touch on it, the title, the round back button and the rows.
 namespace PageParts {
 // Covers the page's whole area, margins included, in the page's coordinates.
 platform::Clip* backdrop(platform::Clip* page, const QRectF& area);
@@ -25,3 +27,5 @@ platform::Clip* backButton(platform::Clip* page, double x);
 // A rounded row of the options' dark glass.
 platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& rect);
 } // namespace PageParts
+
+} // namespace platform
