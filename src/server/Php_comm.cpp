@@ -1,6 +1,8 @@
 #include "server/Php_comm.h"
 
+#include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/BoundedXml.h"
 #include "server/UrlVariables.h"
 
 Php_comm::Php_comm(platform::Clip* parent, platform::Http& http, QString makerBase)
@@ -61,9 +63,11 @@ void Php_comm::onLanguagePack(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
     if (!vars)
         return;
-    QDomDocument doc;
-    if (!doc.setContent(UrlVariables::languagePackText(*vars)))
+    // A pack too deep or too large to read safely is no pack: the one in use stays.
+    const std::optional<QDomDocument> doc =
+        platform::BoundedXml::parse(UrlVariables::languagePackText(*vars), LangText::packLimits);
+    if (!doc)
         return;
-    xmlLangPackPub = doc;
+    xmlLangPackPub = *doc;
     dispatch(QStringLiteral("newLangPackEvent"));
 }

@@ -12,6 +12,7 @@
 #include "weather/ApiKeys.h"
 #include "weather/CloseElement.h"
 #include "weather/HourlyFC.h"
+#include "weather/ServiceMeteo.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -188,9 +189,12 @@ QString ForecastDaily::trimCountry(const QString& name) {
 void ForecastDaily::onComplete(const QByteArray& body) {
     updateBtn->stop();
     updateBtn->gotoAndStop(1);
-    QDomDocument doc;
-    if (!doc.setContent(body))
+    // Only the forecast service's own document, small and shallow enough to read safely.
+    const std::optional<QDomDocument> parsed =
+        platform::BoundedXml::parse(body, ServiceMeteo::replyLimits);
+    if (!parsed || parsed->documentElement().tagName() != QLatin1String("weatherdata"))
         return;
+    const QDomDocument& doc = *parsed;
     const QDomElement root = doc.documentElement();
     const QDomElement location = root.firstChildElement(QStringLiteral("location"));
     const QDomElement name = location.firstChildElement(QStringLiteral("name"));

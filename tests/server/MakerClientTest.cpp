@@ -130,6 +130,12 @@ TEST_F(Clients, LanguagePackDownload) {
     comm->getNewLanguagePack();
     http.answerLast(true, "a=<broken");
     EXPECT_EQ(events.size(), 1);
+    // Well-formed, but nested too deep to read safely: no pack.
+    comm->getNewLanguagePack();
+    http.answerLast(true, "<?xml version=\"1.0\"?><bvtlangpack>" +
+                              QByteArray("<x>").repeated(100000) +
+                              QByteArray("</x>").repeated(100000) + "</bvtlangpack>");
+    EXPECT_EQ(events.size(), 1);
 }
 
 TEST_F(Clients, DocumentScriptCarriesItsSuffix) {
