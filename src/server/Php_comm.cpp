@@ -12,7 +12,8 @@ Php_comm::Php_comm(platform::Clip* parent, platform::Http& http, QString makerBa
 
 platform::HttpRequest& Php_comm::newRequest() {
     requests_.remove_if([](const platform::HttpRequest& r) { return !r.pending(); });
-    return requests_.emplace_back(http_);
+    // Every status but 200 of the scripts is a failure, whatever body comes with it.
+    return requests_.emplace_back(http_, platform::HttpRequest::Accepts::Only200);
 }
 
 void Php_comm::setTheData(const Reading& r) {
@@ -35,14 +36,19 @@ void Php_comm::setTheData(const Reading& r) {
 void Php_comm::getTheData() {
     platform::HttpRequest& read = newRequest();
     read.onReply = [this](const QByteArray& body) { onRead(body); };
+    read.onFailure = [this] { readFailed(); };
     read.postForm(QUrl(base_ + QStringLiteral("/tovrinLab/plemyRead.php")),
                   {{"metodo", "read"}, {"rn", "30"}});
+}
+
+void Php_comm::readFailed() {
+    dispatch(QStringLiteral("getTheDataFailedEvent"));
 }
 
 void Php_comm::onRead(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
     if (!vars)
-        return;
+        return readFailed();
     previousReply = myJsonString;
     myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
     Model::instance().myJsonString = myJsonString;
