@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaultInjector.h"
+#include "GuardedServer.h"
 #include "RequestLog.h"
 #include "ServiceRoutes.h"
 
@@ -21,7 +22,9 @@ struct DevServerOptions {
 };
 
 // The HTTP front of the stand-in services: the service routes, the fault route and the
-// request log, on one loopback port.
+// request log, on one loopback port, behind the same guarded front as the maker server (a
+// slow or broken test client cannot hold a worker, and a control POST without a body is
+// answered at once).
 //
 //   POST /_faults?mode=fail|hang|garbage&count=N   the next N service requests
 //        fail: HTTP 500; hang: held until the faults are cleared, the server stops or the
@@ -61,5 +64,5 @@ private:
     DevServerOptions options_;
     FaultInjector faults_;
     RequestLog requests_;
-    httplib::Server server_;
+    httpguard::GuardedServer server_;
 };

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 
@@ -168,4 +174,29 @@ TEST_F(DevServerTest, PageViewsAreTakenEvenWhileFaultsAreArmed) {
     // The fault is still there for the weather request it was armed for.
     EXPECT_EQ(status(std::string(ServiceRoutes::wwoPath) + "?q=Milan&key=k"), 500);
     EXPECT_NE(body("/_requests").find("GET " + hit + "\n"), std::string::npos);
+}
+
+TEST_F(DevServerTest, AControlPostWithoutALengthIsAnsweredAtOnce) {
+    server->faults().arm(FaultMode::Fail, 3);
+    // As curl -X POST sends it: no length, no body, and the connection left open.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(std::uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string request = "POST /_faults/clear HTTP/1.1\r\nHost: h\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    std::string reply;
+    char buffer[1024];
+    pollfd p{fd, POLLIN, 0};
+    while (reply.find("\r\n\r\n") == std::string::npos && poll(&p, 1, 10000) > 0) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        reply.append(buffer, std::size_t(n));
+    }
+    close(fd);
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+    EXPECT_EQ(server->faults().describe(), "mode=none remaining=0 held=0");
 }
