@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* textType = "text/plain; charset=utf-8";
 constexpr int mostFaults = 1000000;
+constexpr int deepNesting = 200000;
 
 httpguard::Limits limits(const DevServerOptions& options) {
     httpguard::Limits l;
@@ -102,6 +103,20 @@ void DevServer::serveService(const httplib::Request& request, httplib::Response&
     case FaultMode::Garbage:
         response.set_content("Service busy, please try again later.\n", textType);
         return;
+    case FaultMode::Deep: {
+        // Well-formed, well under the app's reply cap, and 200 000 elements deep: a tree
+        // builder takes minutes over it.
+        static const std::string deep = [] {
+            std::string x = "<?xml version=\"1.0\"?>\n";
+            for (int i = 0; i < deepNesting; ++i)
+                x += "<a>";
+            for (int i = 0; i < deepNesting; ++i)
+                x += "</a>";
+            return x + "\n";
+        }();
+        response.set_content(deep, "text/xml; charset=utf-8");
+        return;
+    }
     case FaultMode::Hang:
         if (faults_.hold()) {
             response.status = 504;
@@ -132,7 +147,7 @@ void DevServer::armFaults(const httplib::Request& request, httplib::Response& re
     }
     if (!mode || count < 0 || count > mostFaults) {
         response.status = 400;
-        response.set_content("use mode=fail|hang|garbage|none and count=0.." +
+        response.set_content("use mode=fail|hang|garbage|deep|none and count=0.." +
                                  std::to_string(mostFaults) + "\n",
                              textType);
         return;

@@ -74,6 +74,12 @@ std::optional<std::size_t> lengthValue(std::string_view value) {
     }
 }
 
+// The headers that say how the body is framed; the routes see a length instead.
+bool isFraming(std::string_view name) {
+    return equalsLower(name, "content-length") || equalsLower(name, "transfer-encoding") ||
+           equalsLower(name, "expect");
+}
+
 } // namespace
 
 std::optional<std::size_t> RequestHead::end(std::string_view received) {
@@ -169,6 +175,12 @@ RequestHead::Parsed RequestHead::parse(std::string_view text, std::size_t maxBod
     }
     if (head.chunked && sawLength)
         return refused(400);
+    // The routes are given the head with one length in place of the framing headers: it must
+    // still be a head the front takes.
+    const auto framing = std::count_if(head.headers.begin(), head.headers.end(),
+                                       [](const auto& h) { return isFraming(h.first); });
+    if (head.headers.size() - std::size_t(framing) + 1 > maxHeaders)
+        return refused(431);
     if (head.contentLength && *head.contentLength > maxBodyBytes)
         return refused(413);
     return {std::move(head), 0};
@@ -177,8 +189,7 @@ RequestHead::Parsed RequestHead::parse(std::string_view text, std::size_t maxBod
 std::string RequestHead::normalised(std::size_t bodyLength) const {
     std::string out = method + ' ' + target + ' ' + version + "\r\n";
     for (const auto& [name, value] : headers) {
-        if (equalsLower(name, "content-length") || equalsLower(name, "transfer-encoding") ||
-            equalsLower(name, "expect"))
+        if (isFraming(name))
             continue;
         out += name + ": " + value + "\r\n";
     }

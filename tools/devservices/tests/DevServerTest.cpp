@@ -121,6 +121,25 @@ TEST_F(DevServerTest, GarbageIsAPlainTextReplyThatIsNotXml) {
     EXPECT_FALSE(reply->body.empty());
 }
 
+TEST_F(DevServerTest, DeepIsWellFormedXmlNestedTwoHundredThousandDeep) {
+    post("/_faults?mode=deep&count=1");
+    const httplib::Result reply = client->Get(owmZurich);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    int depth = 0, deepest = 0;
+    for (std::size_t i = reply->body.find("?>"); i < reply->body.size(); ++i) {
+        if (reply->body.compare(i, 3, "<a>") == 0)
+            deepest = std::max(deepest, ++depth);
+        else if (reply->body.compare(i, 4, "</a>") == 0)
+            --depth;
+    }
+    EXPECT_EQ(deepest, 200000);
+    EXPECT_EQ(depth, 0);
+    EXPECT_LT(reply->body.size(), 4u << 20); // under the app's reply cap
+    // One request only: the next is the service's own answer again.
+    EXPECT_EQ(client->Get(owmZurich)->body.find("<a>"), std::string::npos);
+}
+
 TEST_F(DevServerTest, HeldRequestBlocksNobodyElseAndGoesWhenCleared) {
     post("/_faults?mode=hang&count=1");
     int heldStatus = 0;

@@ -52,9 +52,15 @@ TEST(RequestHead, AmbiguousOrOversizedHeadsAreRefusedAtOnce) {
         EXPECT_EQ(p.head.has_value(), c.status == 0) << c.what;
     }
 
-    std::string many = "GET / HTTP/1.1\r\n";
-    for (std::size_t i = 0; i <= RequestHead::maxHeaders; ++i)
+    // The routes get one length in place of the framing headers, and that head must still
+    // fit: room is kept for it.
+    std::string many = "POST / HTTP/1.1\r\n";
+    for (std::size_t i = 0; i + 1 < RequestHead::maxHeaders; ++i)
         many += "X-" + std::to_string(i) + ": v\r\n";
+    EXPECT_EQ(RequestHead::parse(many + "Content-Length: 1\r\n\r\n", 100).status, 0);
+    const auto given = RequestHead::parse(many + "Content-Length: 1\r\n\r\n", 100);
+    EXPECT_EQ(RequestHead::parse(given.head->normalised(1), 100).status, 0);
+    many += "X-last: v\r\n";
     EXPECT_EQ(RequestHead::parse(many + "\r\n", 100).status, 431);
 }
 
