@@ -12,6 +12,20 @@ const char* errorMessage(int status) {
     switch (status) {
     case 400:
         return "malformed request";
+    case 408:
+        return "the request did not arrive in time";
+    case 415:
+        return "the request body is encoded";
+    case 417:
+        return "unknown expectation";
+    case 431:
+        return "the request headers are too large";
+    case 501:
+        return "unknown transfer coding";
+    case 503:
+        return "too many connections";
+    case 505:
+        return "unknown HTTP version";
     case 404:
         return "unknown script";
     case 413:
@@ -36,19 +50,32 @@ HttpRequest toRequest(const httplib::Request& in) {
     return out;
 }
 
+httpguard::Limits limitsOf(const Settings& settings) {
+    httpguard::Limits l;
+    l.requestDeadline = std::chrono::milliseconds(settings.requestDeadlineMs);
+    l.idleTimeout = std::chrono::seconds(2);
+    l.writeTimeout = std::chrono::seconds(5);
+    l.maxBodyBytes = settings.maxBodyBytes;
+    l.maxConnections = settings.maxConnections;
+    l.connectionsPerAddress = settings.connectionsPerAddress;
+    l.requestsPerConnection = settings.keepAliveRequests;
+    return l;
+}
+
 } // namespace
 
 HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
-    : routes_(routes), log_(settings.logRequests), server_(std::make_unique<httplib::Server>()) {
+    : routes_(routes), log_(settings.logRequests),
+      server_(std::make_unique<httpguard::GuardedServer>(
+          limitsOf(settings), [this](const httpguard::Refusal& refused) {
+              const Reply reply = Reply::error(refused.status, errorMessage(refused.status));
+              log_.write(routes_.routeName(refused.method, refused.path), refused.status,
+                         reply.body.size());
+              return httpguard::RefusalReply{reply.contentType, reply.body};
+          })) {
+    httplib::Server& server = server_->routes();
     const int threads = settings.threads;
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(settings.maxBodyBytes);
-    server_->set_keep_alive_max_count(static_cast<std::size_t>(settings.keepAliveRequests));
-    // A kept-alive connection holds a worker thread while it idles, so idling is kept short.
-    server_->set_keep_alive_timeout(2);
-    server_->set_read_timeout(5, 0);
-    server_->set_write_timeout(5, 0);
-    server_->set_tcp_nodelay(true);
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         Reply reply = routes_.handle(toRequest(req), Instant::now());
@@ -56,21 +83,21 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
         res.set_header("Content-Type", reply.contentType);
         res.body = std::move(reply.body); // a read reply is kilobytes: moved, not copied
     };
-    server_->Post(".*", handler);
-    server_->Get(".*", handler);
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    server.Post(".*", handler);
+    server.Get(".*", handler);
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {
             const Reply reply = Reply::error(res.status, errorMessage(res.status));
             res.set_content(reply.body, reply.contentType.c_str());
         }
     });
-    server_->set_exception_handler(
+    server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             const Reply reply = Reply::error(500, "the request could not be handled");
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());
         });
-    server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         log_.write(routes_.routeName(req.method, req.path), res.status, res.body.size());
     });
 }
@@ -78,13 +105,11 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
 HttpFrontend::~HttpFrontend() = default;
 
 int HttpFrontend::bind(const std::string& host, int port) {
-    if (port == 0)
-        return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    return server_->bind(host, port);
 }
 
 bool HttpFrontend::run() {
-    return server_->listen_after_bind();
+    return server_->run();
 }
 
 void HttpFrontend::stop() {
@@ -92,7 +117,7 @@ void HttpFrontend::stop() {
 }
 
 bool HttpFrontend::isRunning() const {
-    return server_->is_running();
+    return server_->isRunning();
 }
 
 } // namespace maker

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuardedServer.h"
 #include "RequestLog.h"
 #include "Routes.h"
 #include "Settings.h"
@@ -7,15 +8,12 @@
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
-
 namespace maker {
 
-// Puts the routes on a socket with cpp-httplib: limits on body size and connection reuse, a
-// pool of worker threads, URL-encoded replies for every error the library raises itself, and
-// one log line per request.
+// Puts the routes on a socket: our guarded front reads each request whole (a total deadline,
+// connection caps, strict heads, bodies counted as they arrive), then cpp-httplib serves it
+// on a pool of worker threads. URL-encoded replies for every error the front or the library
+// raises itself, and one log line per request.
 class HttpFrontend {
 public:
     HttpFrontend(Routes& routes, const Settings& settings);
@@ -31,7 +29,7 @@ public:
 private:
     Routes& routes_;
     RequestLog log_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<httpguard::GuardedServer> server_;
 };
 
 } // namespace maker

@@ -29,6 +29,10 @@ struct Settings {
     double requestsPerSecond = 10;
     double burst = 30;
     int keepAliveRequests = 100;
+    // A request's line, headers and body must all arrive within this time of its first byte.
+    int requestDeadlineMs = 5000;
+    int maxConnections = 512;
+    int connectionsPerAddress = 32;
     bool readCache = true;
     bool logRequests = true;
 

@@ -149,10 +149,11 @@ TEST_F(ServerLoopbackTest, SurvivesBadInputWithEarlierReadingsIntact) {
     sendRaw(port, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11));
     sendRaw(port, "POST " + writePath + " HTTP/1.1\r\nContent-Length: 500\r\n\r\nmetodo=wri");
     sendRaw(port, "POST " + writePath + " HTTP/1.1\r\nContent-Length: -5\r\n\r\n");
-    // The library closes the connection on a request line over its limit, answering nothing.
+    // A request line over the limit is refused in the server's own form.
     const std::string longLine =
         sendRaw(port, "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(longLine.empty() || longLine.starts_with("HTTP/1.1 4")) << longLine;
+    EXPECT_TRUE(longLine.starts_with("HTTP/1.1 414")) << longLine;
+    EXPECT_NE(longLine.find("status=error"), std::string::npos);
 
     const auto now = post(readPath, "metodo=read&rn=30");
     ASSERT_TRUE(now);
@@ -177,4 +178,60 @@ TEST_F(ServerLoopbackTest, ServesTheBannerWithItsType) {
     EXPECT_EQ(result->get_header_value("Content-Type"), "image/png");
     EXPECT_EQ(result->body, test::readFile(settings.bannerFile));
     EXPECT_EQ(client->Get("/mobileapp/banner/banner.php")->status, 404);
+}
+
+TEST_F(ServerLoopbackTest, ChunkedAndLyingBodiesAreRefusedAtOnceAndNothingOfThemStored) {
+    const std::string writePath = "/tovrinLab/plemyWrite.php";
+    const std::string write = test::writeBody("uid5.5", "Chunked City");
+    auto chunked = [](const std::string& body, std::size_t piece) {
+        std::string out;
+        for (std::size_t i = 0; i < body.size(); i += piece) {
+            const std::string part = body.substr(i, piece);
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+            out += size + part + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    };
+    const std::string head = "POST " + writePath +
+                             " HTTP/1.1\r\nHost: h\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nConnection: close\r\n";
+    // A chunked write within the limit is a write like any other.
+    EXPECT_NE(sendRaw(port, head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(write, 7))
+                  .find("status=ok"),
+              std::string::npos);
+    // Past the limit, however it is cut, nothing is stored.
+    std::string big = test::writeBody("uid6.6", std::string(20000, 'a'));
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"a 20 KB chunked write", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(big, 512),
+         " 413 "},
+        {"one chunk past the limit",
+         head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(big, 1 << 20), " 413 "},
+        {"a length and chunks",
+         head + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n" + chunked(write, 7),
+         " 400 "},
+        {"two lengths",
+         head + "Content-Length: 3\r\nContent-Length: " + std::to_string(write.size()) +
+             "\r\n\r\n" + write,
+         " 400 "},
+        {"a header line without a colon",
+         head + "Sneaky\r\nContent-Length: " + std::to_string(write.size()) + "\r\n\r\n" + write,
+         " 400 "},
+        {"an absurd length", head + "Content-Length: 99999999999999999999999\r\n\r\n", " 400 "},
+        {"a length over the limit, no body", head + "Content-Length: 100000\r\n\r\n", " 413 "},
+        {"no length and no body", head + "\r\n", " 400 "},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = sendRaw(port, c.request);
+        EXPECT_EQ(reply.substr(8, 5), c.status) << c.what << "\n" << reply;
+        EXPECT_NE(reply.find("status=error"), std::string::npos) << c.what;
+    }
+    const QJsonArray righe =
+        myJson(post("/tovrinLab/plemyRead.php", "metodo=read&rn=30")->body)["righe"].toArray();
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(righe[0].toObject()["location"].toString(), "Chunked City");
 }

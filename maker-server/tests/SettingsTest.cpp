@@ -37,6 +37,7 @@ TEST(Settings, TheCommittedFileLoadsWithItsFilesBesideIt) {
 TEST(Settings, ReadsEveryKindOfValueAndResolvesRelativeNames) {
     const auto loaded = Settings::parse("[server]\nport = 9000\nrequestsPerSecond=0.5\n"
                                         "readCache=false\ndatabase=data/r.sqlite\n"
+                                        "requestDeadlineMs=750\nconnectionsPerAddress=4\n"
                                         "[params]\nshowNumMaxInterst=0\nshowEverADMob=true\n"
                                         "[files]\nbanner=/srv/banner.gif\ndocument=doc.ini\n"
                                         "documentSuffix=abcdefghijklmnopqrstuvwxyz01\n",
@@ -46,6 +47,9 @@ TEST(Settings, ReadsEveryKindOfValueAndResolvesRelativeNames) {
     EXPECT_EQ(s.port, 9000);
     EXPECT_DOUBLE_EQ(s.requestsPerSecond, 0.5);
     EXPECT_FALSE(s.readCache);
+    EXPECT_EQ(s.requestDeadlineMs, 750);
+    EXPECT_EQ(s.connectionsPerAddress, 4);
+    EXPECT_EQ(s.maxConnections, 512);
     EXPECT_EQ(s.params.showNumMaxInterst, 0);
     EXPECT_EQ(s.params.showEverADMob, "true");
     EXPECT_EQ(s.params.showAllADMob, "false"); // a switch not given stays off
@@ -75,6 +79,8 @@ TEST(Settings, RefusesMistakesWithTheLineThatHoldsThem) {
              {"[files]\ndocumentSuffix=ABCDEFGHIJKLMNOPQRSTUVWXYZ01\n", "28 lower-case"},
              {"[files]\ndocument=doc.ini\n", "needs documentSuffix"},
              {"[server]\nhost=\n", "host must not be empty"},
+             {"[server]\nconnectionsPerAddress=0\n", "connectionsPerAddress must be a whole"},
+             {"[server]\nrequestDeadlineMs=99\n", "requestDeadlineMs must be a whole number"},
          }) {
         const auto loaded = Settings::parse(c.text, ".");
         EXPECT_FALSE(loaded.settings) << c.text;

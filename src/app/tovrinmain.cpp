@@ -363,6 +363,8 @@ void tovrinmain::registerHandlers() {
              armParseData();
              php_comm->getTheData();
          }},
+        // A read that failed ends a pull-to-refresh that waits for it.
+        {"getTheDataFailedEvent", [this](Event&) { socialMeteo->lista->refreshFailed(); }},
         // The photo overlay takes the first slot of the forecast page; until it exists the
         // event ends here.
         {"renderingDataCameraEvent", [](Event&) {}},

@@ -51,7 +51,7 @@ public:
 
     void init();
     void exitApplication(platform::Event* e = nullptr);
-    void updateAdEverElem();
+    void updateAdEverElem() override;
     // The canvas with its margins, in design units: what the screen shows.
     QRectF visibleArea() const;
     // Where the opaque backdrop of the home screen lies, in design units.

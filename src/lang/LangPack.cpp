@@ -1,5 +1,8 @@
 #include "lang/LangPack.h"
 
+#include "model/LangText.h"
+#include "platform/BoundedXml.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -32,8 +35,9 @@ std::optional<QDomDocument> parse(const QByteArray& bytes) {
         return std::nullopt;
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
-    QDomDocument pack;
-    if (!pack.setContent(text) || !isPack(pack))
+    const std::optional<QDomDocument> pack =
+        platform::BoundedXml::parse(text, LangText::packLimits);
+    if (!pack || !isPack(*pack))
         return std::nullopt;
     return pack;
 }

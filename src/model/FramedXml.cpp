@@ -1,5 +1,6 @@
 #include "model/FramedXml.h"
 
+#include "platform/BoundedXml.h"
 #include "platform/Storage.h"
 
 #include <QXmlStreamReader>
@@ -9,8 +10,10 @@
 namespace FramedXml {
 
 namespace {
-// Our files are three levels deep; anything far deeper is not ours.
+// Our files are three levels deep and hold at most a few hundred elements in their 64 KiB;
+// anything far deeper or wider is not ours.
 constexpr int maxDepth = 16;
+constexpr platform::BoundedXml::Limits fileLimits{maxDepth, 20000};
 
 bool allowedInXml(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -77,6 +80,8 @@ QString element(const QString& name, const QString& markup) {
 }
 
 std::optional<Element> parse(const QString& text) {
+    if (!platform::BoundedXml::fits(text, fileLimits))
+        return std::nullopt;
     QXmlStreamReader xml(text);
     std::optional<Element> root;
     // The path from the root to the element being read.

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/BoundedXml.h"
+
 #include <QDomElement>
 #include <QString>
 
 // Reading texts out of the language pack in use.
 namespace LangText {
+// What a language pack from outside may hold: nine languages of some two hundred keys each,
+// five deep, leave room for many more languages.
+inline constexpr platform::BoundedXml::Limits packLimits{12, 20000};
+
 // The node of the language in use (currLang of the model) in the pack in use.
 QDomElement currentNode();
 // The text of a key in a language node; empty when the node lacks it.

@@ -11,9 +11,9 @@ using FramedXml::Element;
 using FramedXml::element;
 using FramedXml::textElement;
 
-namespace {
+const QString Preferences::rootName = QStringLiteral("tovrinPref");
 
-const QString rootName = QStringLiteral("tovrinPref");
+namespace {
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");

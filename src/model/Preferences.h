@@ -62,10 +62,12 @@ public:
     // The file's text for the model as it stands.
     static QString preferencesText(const Model& model);
 
-private:
     // Takes the file's values into the model, in the order of the file's reading rules.
     // Returns whether the stored id was missing or empty.
     bool readInto(const FramedXml::Element& root);
+    static const QString rootName;
+
+private:
     void recoverFromDamage();
 
     platform::Storage& storage_;

@@ -19,8 +19,6 @@ using FramedXml::textElement;
 
 namespace {
 
-const QString rootName = QStringLiteral("bvtDoc");
-
 QString listElement(const QString& name, const QString& itemName, const QStringList& items) {
     QString markup;
     for (const QString& item : items)
@@ -86,6 +84,23 @@ void ServiceDocument::readDocument() {
                           [this](std::optional<QByteArray> bytes) { onDocumentLoad(bytes); });
 }
 
+const QString ServiceDocument::rootName = QStringLiteral("bvtDoc");
+
+void ServiceDocument::readInto(const Element& root) {
+    Model& m = Model::instance();
+    const Element* docVer = root.child(u"docVer");
+    m.docVer = docVer ? FramedXml::leadingInteger(docVer->text.trimmed(), true) : 0;
+    // An empty list would leave the app without a key or an ad unit: keep the built-in one.
+    if (auto keys = listOf(root, u"wwolKeys", u"key"))
+        m.wwolKeys = *keys;
+    if (auto keys = listOf(root, u"owmKeys", u"key"))
+        m.owmKeys = *keys;
+    if (auto ads = listOf(root, u"adPubs", u"ad"))
+        m.adPubs = *ads;
+    if (const Element* adInterst = root.child(u"adInterst"))
+        m.adInterst = adInterst->text;
+}
+
 void ServiceDocument::onDocumentLoad(const std::optional<QByteArray>& bytes) {
     const std::optional<Element> root = FramedXml::read(bytes, rootName);
     if (!root) {
@@ -96,19 +111,8 @@ void ServiceDocument::onDocumentLoad(const std::optional<QByteArray>& bytes) {
         writeDocumentAndGo();
         return;
     }
-    Model& m = Model::instance();
-    const Element* docVer = root->child(u"docVer");
-    m.docVer = docVer ? FramedXml::leadingInteger(docVer->text.trimmed(), true) : 0;
-    // An empty list would leave the app without a key or an ad unit: keep the built-in one.
-    if (auto keys = listOf(*root, u"wwolKeys", u"key"))
-        m.wwolKeys = *keys;
-    if (auto keys = listOf(*root, u"owmKeys", u"key"))
-        m.owmKeys = *keys;
-    if (auto ads = listOf(*root, u"adPubs", u"ad"))
-        m.adPubs = *ads;
-    if (const Element* adInterst = root->child(u"adInterst"))
-        m.adInterst = adInterst->text;
-    controlDocVersion(false, true, std::nullopt, m.docVer);
+    readInto(*root);
+    controlDocVersion(false, true, std::nullopt, Model::instance().docVer);
     preferences_.initPreferences();
 }
 

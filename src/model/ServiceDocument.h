@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FramedXml.h"
 #include "model/ReadReply.h"
 #include "platform/Storage.h"
 
@@ -57,6 +58,9 @@ public:
 
     // The file's text for the model as it stands.
     static QString documentText(const Model& model);
+    // Takes the file's values into the model.
+    static void readInto(const FramedXml::Element& root);
+    static const QString rootName;
 
 private:
     platform::Storage& storage_;

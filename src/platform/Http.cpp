@@ -12,9 +12,16 @@ namespace {
 class NetworkPending : public Http::Pending {
 public:
     NetworkPending(Clock& clock, QNetworkReply* reply, int timeoutMs, qint64 cap, Http::Done done)
-        : reply_(reply), timeout_(clock, timeoutMs), cap_(cap), done_(std::move(done)) {
+        : reply_(reply), origin_(reply->request().url()), timeout_(clock, timeoutMs), cap_(cap),
+          done_(std::move(done)) {
         timeout_.onTimeout = [this] { finish(false); };
         timeout_.start();
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& to) {
+            if (Http::sameOrigin(origin_, to))
+                emit reply_->redirectAllowed();
+            else
+                finish(false);
+        });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
             if (reply_->bytesAvailable() + body_.size() > cap_)
                 return finish(false);
@@ -37,15 +44,12 @@ private:
             return;
         body_ += reply_->readAll();
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool answered = status.isValid();
-        const int code = status.toInt();
-        bool ok = answered && code < 500 && body_.size() <= cap_;
-        // A client error without any body is no usable answer.
-        if (ok && code >= 400 && body_.isEmpty())
-            ok = false;
-        finish(ok);
+        const int code = status.isValid() ? status.toInt() : 0;
+        // A redirect that was not followed (one too many) is no answer either.
+        const bool redirect = code >= 300 && code < 400;
+        finish(!redirect && body_.size() <= cap_ && Http::isAnswer(code, body_), code);
     }
-    void finish(bool ok) {
+    void finish(bool ok, int status = 0) {
         if (!reply_)
             return;
         timeout_.stop();
@@ -59,10 +63,11 @@ private:
         Http::Done done = std::move(done_);
         const QByteArray body = ok ? body_ : QByteArray();
         if (done)
-            done(ok, body); // may destroy this object: nothing after it
+            done(ok, status, body); // may destroy this object: nothing after it
     }
 
     QPointer<QNetworkReply> reply_;
+    QUrl origin_;
     Timer timeout_;
     qint64 cap_;
     Http::Done done_;
@@ -79,9 +84,11 @@ Http::~Http() = default;
 std::unique_ptr<Http::Pending> Http::send(const Request& request, Done done) {
     if (!nam_) {
         nam_ = std::make_unique<QNetworkAccessManager>();
-        nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Every redirect is put to sameOrigin before it is followed.
+        nam_->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     QNetworkRequest req(request.url);
+    req.setMaximumRedirectsAllowed(maxRedirects);
     QNetworkReply* reply;
     if (request.method == Method::Post) {
         req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
@@ -91,6 +98,22 @@ std::unique_ptr<Http::Pending> Http::send(const Request& request, Done done) {
     }
     return std::make_unique<NetworkPending>(clock_, reply, timeoutMs_, maxReplyBytes_,
                                             std::move(done));
+}
+
+bool Http::isAnswer(int status, const QByteArray& body) {
+    if (status < 100 || status >= 500)
+        return false;
+    // A client error without any body is no usable answer.
+    return status < 400 || !body.isEmpty();
+}
+
+bool Http::sameOrigin(const QUrl& from, const QUrl& to) {
+    const auto defaultPort = [](const QUrl& u) {
+        return u.scheme() == QLatin1String("https") ? 443 : 80;
+    };
+    return to.isValid() && from.scheme() == to.scheme() &&
+           from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+           from.port(defaultPort(from)) == to.port(defaultPort(to));
 }
 
 QByteArray Http::formEncode(const QList<QPair<QString, QString>>& pairs) {
@@ -118,8 +141,10 @@ void HttpRequest::post(const QUrl& url, const QByteArray& body) {
 void HttpRequest::send(Http::Request r) {
     // Replacing the pending request drops its answer: only the newest one is heard.
     pending_.reset();
-    pending_ = http_.send(r, [this](bool ok, const QByteArray& body) {
+    pending_ = http_.send(r, [this](bool ok, int status, const QByteArray& body) {
         auto keep = std::move(pending_); // finished: release it once the handler is done
+        if (ok && accepts_ == Accepts::Only200 && status != 200)
+            ok = false;
         if (ok) {
             if (onReply)
                 onReply(body);

@@ -85,6 +85,13 @@ void Lista::fillBatch() {
     }
 }
 
+void Lista::refreshFailed() {
+    if (!updata->updateNow || stage().dragged() == this)
+        return;
+    stopTween(Prop::Y);
+    slideTo(yDefault);
+}
+
 void Lista::setLang(const QDomElement& node) {
     updata->setLang(node);
 }

@@ -43,6 +43,9 @@ public:
     bool populateData(const ReadReply& reply);
     void setLang(const QDomElement& node);
     void updateUnits();
+    // A refresh whose read failed: the list goes back to its place and the indicator stops,
+    // the rows as they were.
+    void refreshFailed();
     // The home screen's permanent banner is shown and takes room at the bottom.
     bool bannerShown = false;
     // Works the drag range out again for the content height and the banner.

@@ -1,6 +1,8 @@
 #include "server/Php_comm.h"
 
+#include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/BoundedXml.h"
 #include "server/UrlVariables.h"
 
 Php_comm::Php_comm(platform::Clip* parent, platform::Http& http, QString makerBase)
@@ -10,7 +12,8 @@ Php_comm::Php_comm(platform::Clip* parent, platform::Http& http, QString makerBa
 
 platform::HttpRequest& Php_comm::newRequest() {
     requests_.remove_if([](const platform::HttpRequest& r) { return !r.pending(); });
-    return requests_.emplace_back(http_);
+    // Every status but 200 of the scripts is a failure, whatever body comes with it.
+    return requests_.emplace_back(http_, platform::HttpRequest::Accepts::Only200);
 }
 
 void Php_comm::setTheData(const Reading& r) {
@@ -33,14 +36,19 @@ void Php_comm::setTheData(const Reading& r) {
 void Php_comm::getTheData() {
     platform::HttpRequest& read = newRequest();
     read.onReply = [this](const QByteArray& body) { onRead(body); };
+    read.onFailure = [this] { readFailed(); };
     read.postForm(QUrl(base_ + QStringLiteral("/tovrinLab/plemyRead.php")),
                   {{"metodo", "read"}, {"rn", "30"}});
+}
+
+void Php_comm::readFailed() {
+    dispatch(QStringLiteral("getTheDataFailedEvent"));
 }
 
 void Php_comm::onRead(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
     if (!vars)
-        return;
+        return readFailed();
     previousReply = myJsonString;
     myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
     Model::instance().myJsonString = myJsonString;
@@ -61,9 +69,11 @@ void Php_comm::onLanguagePack(const QByteArray& body) {
     const auto vars = UrlVariables::parse(body);
     if (!vars)
         return;
-    QDomDocument doc;
-    if (!doc.setContent(UrlVariables::languagePackText(*vars)))
+    // A pack too deep or too large to read safely is no pack: the one in use stays.
+    const std::optional<QDomDocument> doc =
+        platform::BoundedXml::parse(UrlVariables::languagePackText(*vars), LangText::packLimits);
+    if (!doc)
         return;
-    xmlLangPackPub = doc;
+    xmlLangPackPub = *doc;
     dispatch(QStringLiteral("newLangPackEvent"));
 }

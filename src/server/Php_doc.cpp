@@ -3,16 +3,9 @@
 #include "server/UrlVariables.h"
 
 Php_doc::Php_doc(platform::Clip* parent, platform::Http& http, QString makerBase, QString suffix)
-    : platform::Clip(parent, QStringLiteral("php_doc")), request_(http),
-      base_(std::move(makerBase)), suffix_(std::move(suffix)) {
+    : platform::Clip(parent, QStringLiteral("php_doc")), http_(http), base_(std::move(makerBase)),
+      suffix_(std::move(suffix)) {
     setVisible(false);
-    request_.onReply = [this](const QByteArray& body) {
-        const auto vars = UrlVariables::parse(body);
-        if (!vars)
-            return;
-        myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
-        dispatch(QStringLiteral("parseDocumentEvent"));
-    };
 }
 
 QUrl Php_doc::documentUrl() const {
@@ -21,5 +14,18 @@ QUrl Php_doc::documentUrl() const {
 }
 
 void Php_doc::getTheData() {
-    request_.post(documentUrl(), {});
+    requests_.remove_if([](const platform::HttpRequest& r) { return !r.pending(); });
+    // As for every script of the maker server, only a 200 is a reply.
+    platform::HttpRequest& request =
+        requests_.emplace_back(http_, platform::HttpRequest::Accepts::Only200);
+    request.onReply = [this](const QByteArray& body) { onReply(body); };
+    request.post(documentUrl(), {});
+}
+
+void Php_doc::onReply(const QByteArray& body) {
+    const auto vars = UrlVariables::parse(body);
+    if (!vars)
+        return;
+    myJsonString = UrlVariables::value(*vars, QStringLiteral("myJson"));
+    dispatch(QStringLiteral("parseDocumentEvent"));
 }

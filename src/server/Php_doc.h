@@ -3,6 +3,8 @@
 #include "platform/Clip.h"
 #include "platform/Http.h"
 
+#include <list>
+
 // The client of the maker server's service-document script. Invisible, like Php_comm.
 class Php_doc : public platform::Clip {
     Q_OBJECT
@@ -14,6 +16,10 @@ public:
     QUrl documentUrl() const;
 
 private:
-    platform::HttpRequest request_;
+    void onReply(const QByteArray& body);
+
+    platform::Http& http_;
     QString base_, suffix_;
+    // A request object per exchange: a second request never drops one in flight.
+    std::list<platform::HttpRequest> requests_;
 };

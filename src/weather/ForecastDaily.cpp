@@ -12,6 +12,7 @@
 #include "weather/ApiKeys.h"
 #include "weather/CloseElement.h"
 #include "weather/HourlyFC.h"
+#include "weather/ServiceMeteo.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -188,31 +189,66 @@ QString ForecastDaily::trimCountry(const QString& name) {
 void ForecastDaily::onComplete(const QByteArray& body) {
     updateBtn->stop();
     updateBtn->gotoAndStop(1);
-    QDomDocument doc;
-    if (!doc.setContent(body))
+    std::optional<Forecast> forecast = readForecast(body);
+    if (!forecast)
         return;
-    const QDomElement root = doc.documentElement();
-    const QDomElement location = root.firstChildElement(QStringLiteral("location"));
-    const QDomElement name = location.firstChildElement(QStringLiteral("name"));
-    if (name.isNull())
-        return;
-    const QString country = location.firstChildElement(QStringLiteral("country")).text().trimmed();
     // The service's words are shown as text, never read as markup.
-    city->setHtmlText(QStringLiteral("<b>") + trimCountry(name.text()).trimmed().toHtmlEscaped() +
+    city->setHtmlText(QStringLiteral("<b>") +
+                      trimCountry(forecast->name).trimmed().toHtmlEscaped() +
                       QStringLiteral("</b><font size='18'>, ") +
-                      Model::instance().getCountryCode(country).toHtmlEscaped() +
+                      Model::instance().getCountryCode(forecast->country).toHtmlEscaped() +
                       QStringLiteral("</font>"));
     TextFit::fit(city, cityW, 30);
 
-    externalXML = doc;
-    slots_.clear();
+    externalXML = forecast->doc;
+    slots_ = forecast->times;
+    loaderURUTLD.ask(forecast->latitude, forecast->longitude);
+}
+
+std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteArray& body) {
+    // Only the forecast service's own document, small and shallow enough to read safely.
+    std::optional<QDomDocument> parsed =
+        platform::BoundedXml::parse(body, ServiceMeteo::replyLimits);
+    if (!parsed || parsed->documentElement().tagName() != QLatin1String("weatherdata"))
+        return std::nullopt;
+    const QDomElement root = parsed->documentElement();
+    const QDomElement location = root.firstChildElement(QStringLiteral("location"));
+    const QDomElement name = location.firstChildElement(QStringLiteral("name"));
+    if (name.isNull())
+        return std::nullopt;
+    Forecast out;
+    out.doc = *parsed;
+    out.name = name.text();
+    out.country = location.firstChildElement(QStringLiteral("country")).text().trimmed();
+    const QDomElement where = location.firstChildElement(QStringLiteral("location"));
+    out.latitude = where.attribute(QStringLiteral("latitude"));
+    out.longitude = where.attribute(QStringLiteral("longitude"));
     const QDomElement forecast = root.firstChildElement(QStringLiteral("forecast"));
     for (QDomElement t = forecast.firstChildElement(QStringLiteral("time")); !t.isNull();
          t = t.nextSiblingElement(QStringLiteral("time")))
-        slots_.append(t);
-    const QDomElement where = location.firstChildElement(QStringLiteral("location"));
-    loaderURUTLD.ask(where.attribute(QStringLiteral("latitude")),
-                     where.attribute(QStringLiteral("longitude")));
+        out.times.append(t);
+    return out;
+}
+
+std::optional<ForecastDaily::Slot> ForecastDaily::readSlot(const QDomElement& t) {
+    Slot s;
+    s.from = getDateByString(t.attribute(QStringLiteral("from")));
+    s.to = getDateByString(t.attribute(QStringLiteral("to")));
+    if (!s.from.isValid() || !s.to.isValid())
+        return std::nullopt;
+    const QDomElement symbol = t.firstChildElement(QStringLiteral("symbol"));
+    s.code = symbol.attribute(QStringLiteral("number")).trimmed();
+    s.name = symbol.attribute(QStringLiteral("name"));
+    s.temperature = numberOr(
+        t.firstChildElement(QStringLiteral("temperature")).attribute(QStringLiteral("value")), NAN);
+    s.humidity = t.firstChildElement(QStringLiteral("humidity"))
+                     .attribute(QStringLiteral("value"))
+                     .trimmed();
+    s.direction = numberOr(
+        t.firstChildElement(QStringLiteral("windDirection")).attribute(QStringLiteral("deg")), 0);
+    s.speed = numberOr(
+        t.firstChildElement(QStringLiteral("windSpeed")).attribute(QStringLiteral("mps")), NAN);
+    return s;
 }
 
 int ForecastDaily::displayShift(double offsetHours) {
@@ -262,26 +298,18 @@ void ForecastDaily::forAsync() {
 }
 
 void ForecastDaily::placeSlot(int i) {
-    const QDomElement t = slots_[i];
-    const QDateTime from = getDateByString(t.attribute(QStringLiteral("from")));
-    const QDateTime to = getDateByString(t.attribute(QStringLiteral("to")));
+    const std::optional<Slot> slot = readSlot(slots_[i]);
     // A slot without readable times cannot be given a day: it stays hidden.
-    if (!from.isValid() || !to.isValid())
+    if (!slot)
         return;
-    const QDateTime f = from.addSecs(qint64(shift_) * 3600);
-    const QDateTime e = to.addSecs(qint64(shift_) * 3600);
-    const QDomElement symbol = t.firstChildElement(QStringLiteral("symbol"));
-    const QString code = symbol.attribute(QStringLiteral("number")).trimmed();
-    const QString name = symbol.attribute(QStringLiteral("name"));
-    const double temperature = numberOr(
-        t.firstChildElement(QStringLiteral("temperature")).attribute(QStringLiteral("value")), NAN);
-    const QString humidity = t.firstChildElement(QStringLiteral("humidity"))
-                                 .attribute(QStringLiteral("value"))
-                                 .trimmed();
-    const double direction = numberOr(
-        t.firstChildElement(QStringLiteral("windDirection")).attribute(QStringLiteral("deg")), 0);
-    const double speed = numberOr(
-        t.firstChildElement(QStringLiteral("windSpeed")).attribute(QStringLiteral("mps")), NAN);
+    const QDateTime f = slot->from.addSecs(qint64(shift_) * 3600);
+    const QDateTime e = slot->to.addSecs(qint64(shift_) * 3600);
+    const QString& code = slot->code;
+    const QString& name = slot->name;
+    const double temperature = slot->temperature;
+    const QString& humidity = slot->humidity;
+    const double direction = slot->direction;
+    const double speed = slot->speed;
 
     if (i == 0) {
         my_td_cond = code;

@@ -10,6 +10,7 @@
 #include <QDomElement>
 
 #include <array>
+#include <optional>
 
 class CloseElement;
 class DaysDate;
@@ -74,6 +75,22 @@ public:
     static int displayShift(double offsetHours);
     // "Milan, Lombardy" gives "Milan".
     static QString trimCountry(const QString& name);
+
+    // What the page reads of a forecast reply; nothing when it is no forecast of a place.
+    struct Forecast {
+        QDomDocument doc; // the slots are its elements
+        QString name, country, latitude, longitude;
+        QList<QDomElement> times;
+    };
+    static std::optional<Forecast> readForecast(const QByteArray& body);
+    // One three-hour slot's values; nothing when its times cannot be read. Numbers that are
+    // missing are NaN (the direction 0).
+    struct Slot {
+        QDateTime from, to;
+        QString code, name, humidity;
+        double temperature, direction, speed;
+    };
+    static std::optional<Slot> readSlot(const QDomElement& time);
 
     // The reply being placed, and how far placement has come.
     bool placing() const { return timerDelay.running(); }

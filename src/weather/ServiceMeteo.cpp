@@ -58,6 +58,7 @@ ServiceMeteo ServiceMeteo::worldWeatherOnline(const QString& apiBase) {
     ServiceMeteo s;
     s.smName = QStringLiteral("World Weather Online");
     s.codeName = QStringLiteral("serviceMeteo0");
+    s.replyRoot = QStringLiteral("data");
     s.urlPart1 = apiBase + QStringLiteral("/free/v1/weather.ashx?q=");
     s.utcTime = [](const Reply&) { return std::optional<Position>(); };
     auto current = [](const Reply& r, const char* name) {
@@ -84,6 +85,7 @@ ServiceMeteo ServiceMeteo::openWeatherMap(const QString& apiBase) {
     ServiceMeteo s;
     s.smName = QStringLiteral("Open Weather Map");
     s.codeName = QStringLiteral("serviceMeteo1");
+    s.replyRoot = QStringLiteral("weatherdata");
     s.urlPart1 = apiBase + QStringLiteral("/data/2.5/forecast/daily?q=");
     s.utcTime = [](const Reply& r) -> std::optional<Position> {
         const QDomElement loc = childAt(childAt(root(r), "location"), "location");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedXml.h"
+
 #include <QDomDocument>
 #include <QString>
 
@@ -19,6 +21,12 @@ public:
     QString codeName;
     QString urlPart1;
     QString urlPart2;
+    // The root element of the service's replies: any other document is not its answer.
+    QString replyRoot;
+
+    // Far more than any forecast of either service holds (the three-hourly one has about 500
+    // elements, four deep).
+    static constexpr platform::BoundedXml::Limits replyLimits{16, 10000};
 
     std::function<std::optional<Position>(const Reply&)> utcTime;
     std::function<QString(const Reply&)> my_td_cond;

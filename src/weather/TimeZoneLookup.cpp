@@ -1,5 +1,6 @@
 #include "weather/TimeZoneLookup.h"
 
+#include "platform/BoundedXml.h"
 #include "platform/Clock.h"
 
 #include <QDomDocument>
@@ -36,8 +37,9 @@ void TimeZoneLookup::ask(const QString& lat, const QString& lon) {
 }
 
 double TimeZoneLookup::offsetHours(const QByteArray& body) {
-    QDomDocument doc;
-    doc.setContent(body);
+    // A document too deep or too large to read safely answers as an unknown place would.
+    const QDomDocument doc =
+        platform::BoundedXml::parse(body, replyLimits).value_or(QDomDocument());
     const QDomElement root = doc.documentElement();
     if (root.firstChildElement(QStringLiteral("status")).text().trimmed().toLower() !=
         QLatin1String("ok"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BoundedXml.h"
 #include "platform/Http.h"
 
 #include <QByteArray>
@@ -26,6 +27,9 @@ public:
     void ask(const QString& lat, const QString& lon);
     void cancel() { request_.cancel(); }
     QUrl requestUrl(const QString& lat, const QString& lon) const;
+
+    // A reply holds a handful of elements two deep.
+    static constexpr platform::BoundedXml::Limits replyLimits{8, 256};
 
     // The offset in a reply: 0 unless its status is OK.
     static double offsetHours(const QByteArray& body);

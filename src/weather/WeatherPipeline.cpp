@@ -166,16 +166,19 @@ bool WeatherPipeline::isCityNotFound(const QByteArray& body, const QDomDocument&
 
 void WeatherPipeline::onComplete(const QByteArray& body) {
     tentativi = 0;
-    QDomDocument doc;
-    const bool isMarkup = bool(doc.setContent(body));
-    if (isCityNotFound(body, doc)) {
+    const std::optional<QDomDocument> parsed =
+        platform::BoundedXml::parse(body, ServiceMeteo::replyLimits);
+    if (isCityNotFound(body, parsed.value_or(QDomDocument()))) {
         peers_.popUpMeteo.apriPopUp(true);
         peers_.clockFace.errorMeteo();
         return;
     }
-    // Anything that is not markup cannot be read: dropped, without a retry.
-    if (!isMarkup)
+    // Anything that is not this service's document (no markup, markup too deep or too large
+    // to read safely, an error page of a proxy) cannot be read: dropped, without a retry, and
+    // the weather shown stays.
+    if (!parsed || parsed->documentElement().tagName() != currServiceMeteo->replyRoot)
         return;
+    const QDomDocument& doc = *parsed;
     externalXML = doc;
     ServiceMeteo& s = *currServiceMeteo;
     my_postal_code = Model::instance().miaLocalita;

@@ -110,6 +110,23 @@ TEST(LocalServices, FiveFailedRequestsThenTheSixthSucceeds) {
     EXPECT_EQ(live.app->weather().tentativi, 0);
 }
 
+TEST(LocalServices, AReplyNestedTwoHundredThousandDeepIsDroppedAndTheWeatherStays) {
+    Servers s;
+    LiveApp live(s.ini());
+    ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
+    const QString temperature = live.app->weather().my_temp_c;
+    const QString city = live.app->bg->clock->meteoTool->localita->text();
+    controlRequest("POST", s.dev.base() + "/_faults?mode=deep&count=1");
+    const int weatherRequests = s.requests().filter("/data/2.5/forecast/daily").size();
+    live.app->weather().leggoXML();
+    // The reply has arrived and been refused once the request is no longer awaited.
+    ASSERT_TRUE(live.runUntil([&] { return !live.app->weather().loaderXML.pending(); }));
+    EXPECT_TRUE(stripFilled(live.app));
+    EXPECT_EQ(live.app->weather().my_temp_c, temperature);
+    EXPECT_EQ(live.app->bg->clock->meteoTool->localita->text(), city);
+    EXPECT_EQ(s.requests().filter("/data/2.5/forecast/daily").size(), weatherRequests + 1);
+}
+
 TEST(MakerServer, ReadingIsPostedAndReadBackAndTheParametersApplied) {
     Servers s;
     LiveApp live(s.ini());

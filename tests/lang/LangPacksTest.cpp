@@ -273,6 +273,10 @@ TEST_F(LangPacksTest, UnusableStoredFileKeepsThePackInUseAndMakesWayForADownload
         QByteArray(packXml(130)).replace("<version>130", "<version>new"),
         QByteArray("\x01\x2c", 2) + packXml(130), // framed like the preferences
         QByteArray(LangPack::maxBytes + 1, ' ') + packXml(130),
+        // Nested far deeper than a pack is, inside a pack that is otherwise whole.
+        QByteArray(packXml(130))
+            .replace("<en>", "<en>" + QByteArray("<x>").repeated(50000) +
+                                 QByteArray("</x>").repeated(50000)),
         "",
     };
     for (const QByteArray& bytes : damaged) {

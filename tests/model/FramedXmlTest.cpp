@@ -40,6 +40,12 @@ TEST(FramedXml, OnlyOneElementOfOursParses) {
     };
     for (const char* text : refused)
         EXPECT_FALSE(parse(text)) << text;
+    // Wider than any file of ours: more elements, or more attributes on one, than it holds.
+    EXPECT_FALSE(parse("<a>" + QString("<b/>").repeated(20000) + "</a>"));
+    QString wide = "<a";
+    for (int i = 0; i < 65; ++i)
+        wide += QString(" k%1=''").arg(i);
+    EXPECT_FALSE(parse(wide + "/>"));
 }
 
 TEST(FramedXml, LeadingInteger) {

@@ -18,6 +18,7 @@ struct LocalServer {
     std::thread thread;
     int port = 0;
     std::atomic<bool> release{false};
+    std::atomic<int> hits{0};
     LocalServer() {
         server.Get("/ok", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("hello", "text/plain");
@@ -41,6 +42,14 @@ struct LocalServer {
         server.Post("/form", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(q.body, "text/plain");
         });
+        // Sends the client on to the address in `to`, counting the requests that reach it.
+        server.Get("/redirect", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_redirect(q.get_param_value("to"));
+        });
+        server.set_logger([this](const httplib::Request& q, const httplib::Response&) {
+            if (q.path == "/ok")
+                ++hits;
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         // stop() passes over a server that is not listening yet, which would then never end.
@@ -59,6 +68,7 @@ struct LocalServer {
 
 struct Outcome {
     bool done = false, ok = false;
+    int status = 0;
     QByteArray body;
 };
 
@@ -67,9 +77,10 @@ struct Outcome {
 Outcome fetch(platform::Http& http, platform::Http::Request req,
               platform::VirtualClock* advance = nullptr) {
     Outcome out;
-    auto pending = http.send(req, [&](bool ok, const QByteArray& body) {
+    auto pending = http.send(req, [&](bool ok, int status, const QByteArray& body) {
         out.done = true;
         out.ok = ok;
+        out.status = status;
         out.body = body;
     });
     QElapsedTimer guard;
@@ -91,17 +102,20 @@ TEST(Http, RepliesAndFailures) {
     const struct {
         const char* path;
         bool ok;
+        int status;
         QByteArray body;
     } cases[] = {
-        {"/ok", true, "hello"},
-        {"/404", true, R"({"message":"","cod":"404"})"}, // a client error with a body is a reply
-        {"/503", false, ""},
-        {"/big", false, ""}, // over the size cap
+        {"/ok", true, 200, "hello"},
+        // A client error with a body is a reply.
+        {"/404", true, 404, R"({"message":"","cod":"404"})"},
+        {"/503", false, 503, ""},
+        {"/big", false, 0, ""}, // over the size cap
     };
     for (const auto& c : cases) {
         const Outcome o = fetch(http, {platform::Http::Method::Get, s.url(c.path), {}});
         ASSERT_TRUE(o.done) << c.path;
         EXPECT_EQ(o.ok, c.ok) << c.path;
+        EXPECT_EQ(o.status, c.status) << c.path;
         EXPECT_EQ(o.body, c.body) << c.path;
     }
     const Outcome refused =
@@ -142,4 +156,55 @@ TEST(Http, FormPostAndReplacedRequest) {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(replies, QList<QByteArray>({"hello"}));
+}
+
+TEST(Http, RedirectsAreFollowedOnlyToTheSameSchemeHostAndPort) {
+    LocalServer s, other;
+    platform::VirtualClock clock;
+    platform::Http http(clock, 5000, 1024);
+    const QString here = QStringLiteral("127.0.0.1:%1").arg(s.port);
+    const struct {
+        QString to;
+        bool followed;
+    } cases[] = {
+        {"/ok?APPID=secret", true},
+        {"http://" + here + "/ok", true},
+        {QStringLiteral("http://127.0.0.1:%1/ok?APPID=secret").arg(other.port), false},
+        {QStringLiteral("http://localhost:%1/ok?APPID=secret").arg(s.port), false},
+        {"https://" + here + "/ok", false},
+    };
+    for (const auto& c : cases) {
+        QUrl url = s.url("/redirect");
+        url.setQuery("to=" + QUrl::toPercentEncoding(c.to));
+        const Outcome o = fetch(http, {platform::Http::Method::Get, url, {}});
+        ASSERT_TRUE(o.done) << c.to.toStdString();
+        EXPECT_EQ(o.ok, c.followed) << c.to.toStdString();
+        EXPECT_EQ(o.body, c.followed ? "hello" : "") << c.to.toStdString();
+    }
+    EXPECT_EQ(other.hits, 0); // the other port never heard of the key
+    EXPECT_EQ(s.hits, 2);     // nor did this server under its other name
+}
+
+TEST(Http, TheMakerScriptsTakeOnlyA200) {
+    LocalServer s;
+    platform::VirtualClock clock;
+    platform::Http http(clock, 5000, 1024);
+    for (const auto accepts :
+         {platform::HttpRequest::Accepts::Answers, platform::HttpRequest::Accepts::Only200}) {
+        platform::HttpRequest request(http, accepts);
+        QStringList heard;
+        request.onReply = [&](const QByteArray& b) { heard << QString::fromUtf8(b); };
+        request.onFailure = [&] { heard << "failed"; };
+        for (const char* path : {"/ok", "/404"}) {
+            request.get(s.url(path));
+            QElapsedTimer guard;
+            guard.start();
+            while (request.pending() && guard.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const QStringList expected = accepts == platform::HttpRequest::Accepts::Answers
+                                         ? QStringList{"hello", R"({"message":"","cod":"404"})"}
+                                         : QStringList{"hello", "failed"};
+        EXPECT_EQ(heard, expected);
+    }
 }

@@ -22,7 +22,8 @@ struct Clients : ::testing::Test {
     Php_doc* doc = new Php_doc(root, http, "http://maker.test", "0pqibfzsykmydy9n5dqnfhxkj3hz");
     QStringList events;
     void listen() {
-        for (const char* n : {"parseDataEvent", "newLangPackEvent", "parseDocumentEvent"})
+        for (const char* n :
+             {"parseDataEvent", "newLangPackEvent", "parseDocumentEvent", "getTheDataFailedEvent"})
             root->on(n, {this, n}, [this, n](platform::Event&) { events << n; });
     }
 };
@@ -95,8 +96,47 @@ TEST_F(Clients, FailedOrForeignRepliesChangeNothing) {
     EXPECT_EQ(http.sent.size(), 2u);
     comm->getTheData();
     http.answerLast(true, "Service unavailable");
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(events, QStringList({"getTheDataFailedEvent"})); // a failed read, nothing else
     EXPECT_EQ(comm->myJsonString, "");
+}
+
+TEST_F(Clients, OnlyA200IsAReplyOfTheScripts) {
+    listen();
+    const int statuses[] = {200, 201, 204, 302, 400, 403, 404, 413, 429, 500, 503, 0};
+    for (const int status : statuses) {
+        SCOPED_TRACE(status);
+        const bool ok = status == 200;
+        http.sent.clear();
+        events.clear();
+        comm->myJsonString = Model::instance().myJsonString = "before";
+
+        comm->setTheData({"113", "Milan", "21", "40", "uid1.5"});
+        ASSERT_TRUE(http.answerWith(0, status, "status=ok"));
+        EXPECT_EQ(http.sent.size(), ok ? 2u : 1u); // no read follows a failed write
+
+        comm->getTheData();
+        ASSERT_TRUE(http.answerWith(http.sent.size() - 1, status, "status=error&myJson=after"));
+        EXPECT_EQ(comm->myJsonString, ok ? "after" : "before");
+        EXPECT_EQ(Model::instance().myJsonString, comm->myJsonString);
+        EXPECT_EQ(events, QStringList({ok ? "parseDataEvent" : "getTheDataFailedEvent"}));
+
+        events.clear();
+        doc->myJsonString = "before";
+        doc->getTheData();
+        ASSERT_TRUE(http.answerWith(http.sent.size() - 1, status, "status=ok&myJson=after"));
+        EXPECT_EQ(doc->myJsonString, ok ? "after" : "before");
+        EXPECT_EQ(events, ok ? QStringList({"parseDocumentEvent"}) : QStringList());
+    }
+}
+
+TEST_F(Clients, TwoDocumentRequestsInFlightBothAnswer) {
+    listen();
+    doc->getTheData();
+    doc->getTheData();
+    ASSERT_TRUE(http.answer(0, true, "myJson=1"));
+    ASSERT_TRUE(http.answer(1, true, "myJson=2"));
+    EXPECT_EQ(events, QStringList({"parseDocumentEvent", "parseDocumentEvent"}));
+    EXPECT_EQ(doc->myJsonString, "2");
 }
 
 TEST_F(Clients, TwoReadsInFlightBothAnswer) {
@@ -129,6 +169,12 @@ TEST_F(Clients, LanguagePackDownload) {
               "131");
     comm->getNewLanguagePack();
     http.answerLast(true, "a=<broken");
+    EXPECT_EQ(events.size(), 1);
+    // Well-formed, but nested too deep to read safely: no pack.
+    comm->getNewLanguagePack();
+    http.answerLast(true, "<?xml version=\"1.0\"?><bvtlangpack>" +
+                              QByteArray("<x>").repeated(100000) +
+                              QByteArray("</x>").repeated(100000) + "</bvtlangpack>");
     EXPECT_EQ(events.size(), 1);
 }
 

@@ -101,6 +101,35 @@ TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
     EXPECT_FALSE(f.panel()->lista->updata->updateNow);
 }
 
+TEST(SocialWiring, APullWhoseReadFailsStopsTheIndicatorAndKeepsTheRows) {
+    SocialApp f;
+    f.app->socialMeteo->setOpenMode(true);
+    f.readReply(rows);
+    f.clock.advance(100);
+    const QString jsonBefore = Model::instance().myJsonString;
+    for (const int status : {429, 404, 500}) {
+        f.stage.press({240, 600});
+        f.stage.move({240, 700});
+        f.stage.release({240, 700});
+        f.clock.advance(400);
+        ASSERT_TRUE(f.panel()->lista->updata->updateNow);
+        ASSERT_TRUE(f.http.answerWith(f.http.sent.size() - 1, status,
+                                      "status=error&message=too%20many%20requests"));
+        f.clock.advance(400);
+        SCOPED_TRACE(status);
+        EXPECT_FALSE(f.panel()->lista->updata->updateNow);
+        EXPECT_EQ(f.panel()->lista->y(), Lista::yDefault);
+        EXPECT_EQ(f.row(1)->location->text(), "Oslo, Norway");
+        EXPECT_EQ(Model::instance().myJsonString, jsonBefore);
+    }
+    // The next reply is still applied in full.
+    const QString json = R"({"param":{},"righe":[{"location":"Lima","temperature":"19"}]})";
+    f.app->php_comm->getTheData();
+    ASSERT_TRUE(f.http.answerLast(true, "status=ok&myJson=" + QUrl::toPercentEncoding(json)));
+    f.clock.advance(400);
+    EXPECT_EQ(f.row(1)->location->text(), "Lima");
+}
+
 TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     SocialApp f;
     f.readReply(rows);

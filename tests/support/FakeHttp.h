@@ -27,13 +27,19 @@ public:
         h->live = sent.back().live;
         return h;
     }
-    // Answers request i, if it is still awaited; returns whether it was.
+    // Answers request i, if it is still awaited; returns whether it was. A reply has the status
+    // 200; a failure is no answer at all.
     bool answer(std::size_t i, bool ok, const QByteArray& body = {}) {
+        return answerWith(i, ok ? 200 : 0, ok ? body : QByteArray());
+    }
+    // Answers with a status, judged as the real client judges it.
+    bool answerWith(std::size_t i, int status, const QByteArray& body) {
         if (i >= sent.size() || !*sent[i].live)
             return false;
         *sent[i].live = false;
         auto done = sent[i].done;
-        done(ok, body);
+        const bool ok = isAnswer(status, body);
+        done(ok, status, ok ? body : QByteArray());
         return true;
     }
     bool answerLast(bool ok, const QByteArray& body = {}) {

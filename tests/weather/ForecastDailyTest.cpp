@@ -323,16 +323,25 @@ TEST(ForecastPage, FailedOrUnreadableRepliesLeaveThePageEmpty) {
     EXPECT_EQ(t.page->city->text(), "Rome, <b>XX</b>");
     const int sent = int(t.http.sent.size());
 
-    for (const QByteArray& body : {QByteArray("{\"cod\":\"404\"}"), QByteArray("<weatherdata/>"),
-                                   QByteArray("<weatherdata><location><country>IT</country>"
-                                              "</location></weatherdata>")}) {
+    // Another root, or a forecast nested too deep to read, is no forecast either.
+    QByteArray deep = forecastXml(dec23.addSecs(6 * 3600), 8, {}, "Paris");
+    deep.replace("<forecast>", "<forecast>" + QByteArray("<x>").repeated(100000) +
+                                   QByteArray("</x>").repeated(100000));
+    QByteArray otherRoot = forecastXml(dec23.addSecs(6 * 3600), 8, {}, "Paris");
+    otherRoot.replace("weatherdata>", "html>");
+    const QByteArray bodies[] = {"{\"cod\":\"404\"}", "<weatherdata/>",
+                                 "<weatherdata><location><country>IT</country>"
+                                 "</location></weatherdata>",
+                                 deep, otherRoot};
+    for (const QByteArray& body : bodies) {
         t.page->getMeteo("Rome");
         t.http.answerLast(true, body);
         t.clock.advance(500);
-        EXPECT_EQ(t.visibleRows(), 0) << body.toStdString();
+        EXPECT_EQ(t.visibleRows(), 0) << body.left(80).toStdString();
         EXPECT_EQ(t.page->city->text(), "Rome, <b>XX</b>");
     }
-    EXPECT_EQ(int(t.http.sent.size()), sent + 3); // no time-zone question without a place
+    // No time-zone question without a place.
+    EXPECT_EQ(int(t.http.sent.size()), sent + int(std::size(bodies)));
 
     // A failed forecast, or a failed time-zone question, places nothing.
     t.page->getMeteo("Rome");

@@ -233,6 +233,12 @@ TEST_F(Pipeline, DayShiftFromTheCitysOffset) {
     EXPECT_EQ(TimeZoneLookup::offsetHours(timeZone(19800, 3600)), 6.5);
     EXPECT_EQ(TimeZoneLookup::offsetHours(timeZone(19800, 0, "ZERO_RESULTS")), 0);
     EXPECT_EQ(TimeZoneLookup::offsetHours("<html>"), 0);
+    // Too deep to read safely: as a place the service does not know.
+    EXPECT_EQ(TimeZoneLookup::offsetHours(
+                  QByteArray(timeZone(3600, 0))
+                      .replace("<status>", QByteArray("<x>").repeated(1000) +
+                                               QByteArray("</x>").repeated(1000) + "<status>")),
+              0);
 }
 
 TEST_F(Pipeline, TimeZoneThatIsNotOkOrFailsRendersUnshifted) {
@@ -319,14 +325,42 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
     }
 }
 
-TEST_F(Pipeline, ReplyThatIsNotXmlIsDroppedWithoutRetry) {
+TEST_F(Pipeline, ReplyThatIsNotTheServicesDocumentIsDroppedAndTheWeatherShownStays) {
+    const struct {
+        const char* what;
+        const char* service;
+        QByteArray body;
+    } cases[] = {
+        {"not markup", "serviceMeteo0", "<html><body>Service Unavailable"},
+        {"a proxy's error page", "serviceMeteo1",
+         "<html><body><h1>502 Bad Gateway</h1><p>%</p></body></html>"},
+        {"the other service's reply", "serviceMeteo1", fixture("wwo.xml")},
+        {"nested 200 000 deep", "serviceMeteo0",
+         "<data>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) +
+             "</data>"},
+        {"a document type", "serviceMeteo0",
+         "<!DOCTYPE data [<!ENTITY x \"xxxxxxxx\">]><data><current_condition><temp_C>&x;"
+         "</temp_C></current_condition></data>"},
+    };
     useService("serviceMeteo0");
     p.leggoXML();
-    http.answerLast(true, "<html><body>Service Unavailable");
-    clock.advance(10000);
-    EXPECT_EQ(http.sent.size(), 1u);
-    EXPECT_FALSE(chooser->isOpen);
-    EXPECT_TRUE(face->arrayDOW.isEmpty());
+    http.answerLast(true, fixture("wwo.xml"));
+    const QString city = face->meteoTool->localita->text();
+    const QString temperature = p.my_temp_c;
+    ASSERT_FALSE(temperature.isEmpty());
+    const std::size_t postedBefore = posted().size();
+    for (const auto& c : cases) {
+        useService(c.service);
+        p.leggoXML();
+        const int sent = weatherRequests() + timeZoneRequests();
+        http.answerLast(true, c.body);
+        clock.advance(10000);
+        EXPECT_EQ(weatherRequests() + timeZoneRequests(), sent) << c.what; // no retry
+        EXPECT_FALSE(chooser->isOpen) << c.what;
+        EXPECT_EQ(p.my_temp_c, temperature) << c.what;
+        EXPECT_EQ(face->meteoTool->localita->text(), city) << c.what;
+        EXPECT_EQ(posted().size(), postedBefore) << c.what; // no empty reading is posted
+    }
 }
 
 TEST_F(Pipeline, RetryArmedBeforeANewCityStillFires) {

@@ -2,6 +2,7 @@
 
 #include "GrowingTaskQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -9,39 +10,42 @@ namespace {
 
 constexpr const char* textType = "text/plain; charset=utf-8";
 constexpr int mostFaults = 1000000;
+constexpr int deepNesting = 200000;
+
+httpguard::Limits limits(const DevServerOptions& options) {
+    httpguard::Limits l;
+    l.maxBodyBytes = 64 * 1024;
+    // Every client is on this machine, and held requests count too.
+    l.connectionsPerAddress = std::max(128, options.maxHeld * 4);
+    l.maxConnections = 1024;
+    return l;
+}
 
 } // namespace
 
 DevServer::DevServer(const Gazetteer& gazetteer, const WeatherGenerator& weather, Clock clock,
                      DevServerOptions options)
     : routes_(gazetteer, weather), clock_(std::move(clock)), options_(options),
-      faults_(options.hangLimit, options.maxHeld), requests_(options.loggedRequests) {
+      faults_(options.hangLimit, options.maxHeld), requests_(options.loggedRequests),
+      server_(limits(options), [](const httpguard::Refusal& refused) {
+          return httpguard::RefusalReply{textType, "refused with status " +
+                                                       std::to_string(refused.status) + "\n"};
+      }) {
     const std::size_t maxThreads = options_.maxThreads;
-    server_.new_task_queue = [maxThreads] { return new GrowingTaskQueue(maxThreads); };
-    // Replies go out at once instead of waiting on the client's delayed acknowledgement.
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_timeout(2);
-    server_.set_read_timeout(5);
-    server_.set_write_timeout(5);
-    server_.set_payload_max_length(64 * 1024);
-    // Without SO_REUSEPORT, which the library sets by default: a port that another server
-    // holds must fail to bind, not be shared with it silently.
-    server_.set_socket_options([](socket_t socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    httplib::Server& routes = server_.routes();
+    routes.new_task_queue = [maxThreads] { return new GrowingTaskQueue(maxThreads); };
 
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    routes.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         serveGet(request, response);
     });
-    server_.Post("/_faults", [this](const httplib::Request& request, httplib::Response& response) {
+    routes.Post("/_faults", [this](const httplib::Request& request, httplib::Response& response) {
         armFaults(request, response);
     });
-    server_.Post("/_faults/clear", [this](const httplib::Request&, httplib::Response& response) {
+    routes.Post("/_faults/clear", [this](const httplib::Request&, httplib::Response& response) {
         faults_.clear();
         response.set_content(faults_.describe() + "\n", textType);
     });
-    server_.Post("/_requests/clear", [this](const httplib::Request&, httplib::Response& response) {
+    routes.Post("/_requests/clear", [this](const httplib::Request&, httplib::Response& response) {
         requests_.clear();
         response.set_content("cleared\n", textType);
     });
@@ -52,13 +56,11 @@ DevServer::~DevServer() {
 }
 
 int DevServer::bind(const std::string& host, int port) {
-    if (port == 0)
-        return server_.bind_to_any_port(host);
-    return server_.bind_to_port(host, port) ? port : -1;
+    return server_.bind(host, port);
 }
 
 bool DevServer::run() {
-    return server_.listen_after_bind();
+    return server_.run();
 }
 
 void DevServer::stop() {
@@ -101,6 +103,20 @@ void DevServer::serveService(const httplib::Request& request, httplib::Response&
     case FaultMode::Garbage:
         response.set_content("Service busy, please try again later.\n", textType);
         return;
+    case FaultMode::Deep: {
+        // Well-formed, well under the app's reply cap, and 200 000 elements deep: a tree
+        // builder takes minutes over it.
+        static const std::string deep = [] {
+            std::string x = "<?xml version=\"1.0\"?>\n";
+            for (int i = 0; i < deepNesting; ++i)
+                x += "<a>";
+            for (int i = 0; i < deepNesting; ++i)
+                x += "</a>";
+            return x + "\n";
+        }();
+        response.set_content(deep, "text/xml; charset=utf-8");
+        return;
+    }
     case FaultMode::Hang:
         if (faults_.hold()) {
             response.status = 504;
@@ -131,7 +147,7 @@ void DevServer::armFaults(const httplib::Request& request, httplib::Response& re
     }
     if (!mode || count < 0 || count > mostFaults) {
         response.status = 400;
-        response.set_content("use mode=fail|hang|garbage|none and count=0.." +
+        response.set_content("use mode=fail|hang|garbage|deep|none and count=0.." +
                                  std::to_string(mostFaults) + "\n",
                              textType);
         return;

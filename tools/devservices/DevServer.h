@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaultInjector.h"
+#include "GuardedServer.h"
 #include "RequestLog.h"
 #include "ServiceRoutes.h"
 
@@ -21,11 +22,14 @@ struct DevServerOptions {
 };
 
 // The HTTP front of the stand-in services: the service routes, the fault route and the
-// request log, on one loopback port.
+// request log, on one loopback port, behind the same guarded front as the maker server (a
+// slow or broken test client cannot hold a worker, and a control POST without a body is
+// answered at once).
 //
-//   POST /_faults?mode=fail|hang|garbage&count=N   the next N service requests
+//   POST /_faults?mode=fail|hang|garbage|deep&count=N   the next N service requests
 //        fail: HTTP 500; hang: held until the faults are cleared, the server stops or the
-//        hang limit passes, then HTTP 504; garbage: HTTP 200 with a plain-text body.
+//        hang limit passes, then HTTP 504; garbage: HTTP 200 with a plain-text body;
+//        deep: HTTP 200 with well-formed XML nested 200 000 elements deep.
 //        Replaces what was armed; mode=none or count=0 disarms.
 //   GET  /_faults                  what is armed, and how many requests are held
 //   POST /_faults/clear            disarms and lets held requests go
@@ -61,5 +65,5 @@ private:
     DevServerOptions options_;
     FaultInjector faults_;
     RequestLog requests_;
-    httplib::Server server_;
+    httpguard::GuardedServer server_;
 };

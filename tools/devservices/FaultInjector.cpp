@@ -10,6 +10,8 @@ std::optional<FaultMode> FaultInjector::modeNamed(std::string_view name) {
         return FaultMode::Hang;
     if (name == "garbage")
         return FaultMode::Garbage;
+    if (name == "deep")
+        return FaultMode::Deep;
     if (name == "none")
         return FaultMode::None;
     return std::nullopt;
@@ -23,6 +25,8 @@ const char* FaultInjector::nameOf(FaultMode mode) {
         return "hang";
     case FaultMode::Garbage:
         return "garbage";
+    case FaultMode::Deep:
+        return "deep";
     case FaultMode::None:
         break;
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-enum class FaultMode { None, Fail, Hang, Garbage };
+enum class FaultMode { None, Fail, Hang, Garbage, Deep };
 
 // Makes the next N service requests go wrong in one chosen way. Shared by the request threads.
 class FaultInjector {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 
@@ -115,6 +121,25 @@ TEST_F(DevServerTest, GarbageIsAPlainTextReplyThatIsNotXml) {
     EXPECT_FALSE(reply->body.empty());
 }
 
+TEST_F(DevServerTest, DeepIsWellFormedXmlNestedTwoHundredThousandDeep) {
+    post("/_faults?mode=deep&count=1");
+    const httplib::Result reply = client->Get(owmZurich);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    int depth = 0, deepest = 0;
+    for (std::size_t i = reply->body.find("?>"); i < reply->body.size(); ++i) {
+        if (reply->body.compare(i, 3, "<a>") == 0)
+            deepest = std::max(deepest, ++depth);
+        else if (reply->body.compare(i, 4, "</a>") == 0)
+            --depth;
+    }
+    EXPECT_EQ(deepest, 200000);
+    EXPECT_EQ(depth, 0);
+    EXPECT_LT(reply->body.size(), 4u << 20); // under the app's reply cap
+    // One request only: the next is the service's own answer again.
+    EXPECT_EQ(client->Get(owmZurich)->body.find("<a>"), std::string::npos);
+}
+
 TEST_F(DevServerTest, HeldRequestBlocksNobodyElseAndGoesWhenCleared) {
     post("/_faults?mode=hang&count=1");
     int heldStatus = 0;
@@ -168,4 +193,29 @@ TEST_F(DevServerTest, PageViewsAreTakenEvenWhileFaultsAreArmed) {
     // The fault is still there for the weather request it was armed for.
     EXPECT_EQ(status(std::string(ServiceRoutes::wwoPath) + "?q=Milan&key=k"), 500);
     EXPECT_NE(body("/_requests").find("GET " + hit + "\n"), std::string::npos);
+}
+
+TEST_F(DevServerTest, AControlPostWithoutALengthIsAnsweredAtOnce) {
+    server->faults().arm(FaultMode::Fail, 3);
+    // As curl -X POST sends it: no length, no body, and the connection left open.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(std::uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string request = "POST /_faults/clear HTTP/1.1\r\nHost: h\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    std::string reply;
+    char buffer[1024];
+    pollfd p{fd, POLLIN, 0};
+    while (reply.find("\r\n\r\n") == std::string::npos && poll(&p, 1, 10000) > 0) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        reply.append(buffer, std::size_t(n));
+    }
+    close(fd);
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+    EXPECT_EQ(server->faults().describe(), "mode=none remaining=0 held=0");
 }
