@@ -1,5 +1,6 @@
 #include "location/GetLocation.h"
 
+#include "platform/BoundedXml.h"
 #include "platform/Stage.h"
 
 #include <QLocale>
@@ -127,9 +128,12 @@ std::optional<QString> GetLocation::localitaOf(const QDomDocument& reply) {
 }
 
 void GetLocation::onReply(const QByteArray& body) {
-    QDomDocument doc;
-    if (!doc.setContent(body))
+    // A real reply holds a few results of a few components each.
+    static constexpr platform::BoundedXml::Limits limits{12, 5000};
+    const std::optional<QDomDocument> parsed = platform::BoundedXml::parse(body, limits);
+    if (!parsed)
         return;
+    const QDomDocument& doc = *parsed;
     const std::optional<QString> found = localitaOf(doc);
     if (!found)
         return;

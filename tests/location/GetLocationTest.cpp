@@ -105,6 +105,17 @@ TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     EXPECT_TRUE(file.readAll().contains("<defaultCity>New York, United States</defaultCity>"));
 }
 
+TEST(GetLocation, AReplyNestedTooDeepOrNoXmlIsPassedOver) {
+    Fix f;
+    f.geolocation.send(45.4643, 9.1895);
+    QByteArray deep;
+    for (int i = 0; i < 50000; ++i)
+        deep += "<a>";
+    f.http.answerLast(true, "<GeocodeResponse><result>" + deep);
+    EXPECT_EQ(Model::instance().miaLocalita, "Milan, Italy");
+    EXPECT_TRUE(f.app->popUpMessage->active); // the last message stays until closed
+}
+
 TEST(GetLocation, CoordinatesInTheirShortestForm) {
     const struct {
         double value;
