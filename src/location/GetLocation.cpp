@@ -131,7 +131,7 @@ void GetLocation::onReply(const QByteArray& body) {
     // A real reply holds a few results of a few components each.
     static constexpr platform::BoundedXml::Limits limits{12, 5000};
     const std::optional<QDomDocument> parsed = platform::BoundedXml::parse(body, limits);
-    if (!parsed)
+    if (!parsed || parsed->documentElement().tagName() != QLatin1String("GeocodeResponse"))
         return;
     const QDomDocument& doc = *parsed;
     const std::optional<QString> found = localitaOf(doc);
