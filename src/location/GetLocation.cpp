@@ -127,17 +127,23 @@ std::optional<QString> GetLocation::localitaOf(const QDomDocument& reply) {
     return city + (haveCountry ? country : QStringLiteral("-----"));
 }
 
-void GetLocation::onReply(const QByteArray& body) {
+std::optional<QDomDocument> GetLocation::parseReply(const QByteArray& body) {
     // A real reply holds a few results of a few components each.
     static constexpr platform::BoundedXml::Limits limits{12, 5000};
-    const std::optional<QDomDocument> parsed = platform::BoundedXml::parse(body, limits);
+    std::optional<QDomDocument> parsed = platform::BoundedXml::parse(body, limits);
     if (!parsed || parsed->documentElement().tagName() != QLatin1String("GeocodeResponse"))
+        return std::nullopt;
+    return parsed;
+}
+
+void GetLocation::onReply(const QByteArray& body) {
+    std::optional<QDomDocument> doc = parseReply(body);
+    if (!doc)
         return;
-    const QDomDocument& doc = *parsed;
-    const std::optional<QString> found = localitaOf(doc);
+    const std::optional<QString> found = localitaOf(*doc);
     if (!found)
         return;
-    externalXML = doc;
+    externalXML = std::move(*doc);
     localita = *found;
     dispatch(QStringLiteral("getLocality"));
 }

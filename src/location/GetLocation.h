@@ -37,6 +37,9 @@ public:
     // The city text of a reply ("Milan, Italy", "Italy", "-----"); nothing when the reply has no
     // result.
     static std::optional<QString> localitaOf(const QDomDocument& reply);
+    // A reply's bytes as they arrive: counted before any tree is built, and a document only
+    // when they are a GeocodeResponse.
+    static std::optional<QDomDocument> parseReply(const QByteArray& body);
     // A coordinate as the service takes it: to six decimals, in its shortest form.
     static QString degrees(double value);
 
