@@ -116,6 +116,9 @@ std::optional<QString> GetLocation::localitaOf(const QDomDocument& reply) {
          c = c.nextSiblingElement(QStringLiteral("address_component"))) {
         const QString type = c.firstChildElement(QStringLiteral("type")).text().trimmed();
         const QString name = c.firstChildElement(QStringLiteral("long_name")).text().trimmed();
+        // A component without a name names nothing: the city would become ", Italy" or "".
+        if (name.isEmpty())
+            continue;
         if (!haveCity && cityTypes.contains(type)) {
             city = name + QStringLiteral(", ");
             haveCity = true;

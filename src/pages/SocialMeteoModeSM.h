@@ -18,5 +18,5 @@ public:
 
 protected:
     void choose(int index) override;
-    QString event() const override { return QStringLiteral("rewriteSMMEvent"); }
+    QString choiceEvent() const override { return QStringLiteral("rewriteSMMEvent"); }
 };

@@ -63,6 +63,6 @@ void SubMenu::setRadioBtn(int index) {
 void SubMenu::onChoice(int index) {
     setRadioBtn(index);
     choose(index);
-    dispatch(event());
+    dispatch(choiceEvent());
     esci();
 }

@@ -39,7 +39,7 @@ protected:
             const std::vector<std::pair<QString, QString>>& choices);
     // Writes the option's values into the model; the event follows.
     virtual void choose(int index) = 0;
-    virtual QString event() const = 0;
+    virtual QString choiceEvent() const = 0;
     void placeEdges() override;
 
 private:

@@ -41,6 +41,9 @@ TEST(GetLocation, TheCityIsTheFirstMatchingComponentInDocumentOrder) {
         {{"route=Nowhere"}, "-----"},
         {{"postal_code=20121", "administrative_area_level_3=Milano", "country=Italy"},
          "Milano, Italy"},
+        // Components without a name are passed over.
+        {{"locality= ", "administrative_area_level_1=Lombardy", "country=", "country=Italy"},
+         "Lombardy, Italy"},
     };
     for (const auto& c : cases) {
         QDomDocument doc;
