@@ -76,7 +76,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
                                       config.value("services", "timezone"));
     settingPage = new SettingPage(this);
     settingPage->optionsSettings->rateMeUrl = config.value("links", "rateMe");
-    infoPage = new InfoPage(this);
+    infoPage = new InfoPage(this, services_.http, config.value("services", "banner"),
+                            config.value("links", "companionApp"));
     camera = new Camera(this);
     popUpMeteo = new PopUpMeteo(this, services_.geolocation, services_.http,
                                 config.value("services", "geocode"));
@@ -326,7 +327,11 @@ void tovrinmain::registerHandlers() {
          }},
         {"hideAdMobEvent", [this](Event&) { adMob->hideADmob(false); }},
         {"reloadTutorialEvent", [this](Event&) { startTutorial(); }},
-        {"getBannerEvent", [this](Event&) { cameraActive = true; }},
+        {"getBannerEvent",
+         [this](Event&) {
+             infoPage->getBanner();
+             cameraActive = true;
+         }},
         {"changeServiceBtnEvent", [this](Event&) { weather_->changeServiceBtnFnct(); }},
         {"writePreferenceEvent", [this](Event&) { preferences_->writePreferences(); }},
         {"menuVisibilityEvent",
@@ -604,4 +609,5 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
     settingPage->languagePage->generateLangBtns(code);
+    infoPage->setLang(node);
 }
