@@ -565,9 +565,10 @@ void tovrinmain::getNewDocument() {
     php_doc->getTheData();
 }
 
-// The tutorial's steps come with the tutorial page; until then a first run shows the home
-// screen at once.
-void tovrinmain::startTutorial() {}
+void tovrinmain::startTutorial() {
+    tutorial->currStep = 1;
+    tutorial->gotoAndStop(QStringLiteral("step1"));
+}
 
 void tovrinmain::applyPreferences(bool fetchWeather) {
     const Model& m = Model::instance();
@@ -599,6 +600,7 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
 // yet take their turn here when they are.
 void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
                                const QString& charset) {
+    tutorial->setXmlLang(node);
     popUpMeteo->charsetInputRestrict(charset);
     bg->clock->settTool->setLang(node);
     bg->clock->setLang();

@@ -1,5 +1,222 @@
 #include "pages/Tutorial.h"
 
-Tutorial::Tutorial(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("tutorial")) {
-    setY(-59);
+#include "model/LangText.h"
+#include "platform/PageParts.h"
+#include "platform/Panel.h"
+#include "platform/TextField.h"
+
+#include <QLinearGradient>
+
+using platform::Clip;
+using platform::Event;
+using platform::TextField;
+
+namespace {
+
+const QColor ink(236, 240, 250);
+const QColor accent(0xEE, 0x5A, 0x3C);
+// The layer stands at y -59: its content is drawn in the canvas's own coordinates.
+constexpr double layerY = -59;
+
+// An arrow of the accent colour: a shaft and its head, pointing at the angle (degrees,
+// clockwise from the right).
+Clip* arrow(Clip* parent, QPointF at, double angle) {
+    auto* a = new Clip(parent, QStringLiteral("arrow"));
+    a->setPos(at);
+    a->setRotation(angle);
+    a->setTouchTransparent();
+    new platform::Panel(a, QStringLiteral("shaft"), QRectF(-34, -2.5, 56, 5), accent, 2.5);
+    auto* head1 =
+        new platform::Panel(a, QStringLiteral("head1"), QRectF(-2, -2.5, 18, 5), accent, 2.5);
+    head1->setPos(22, 0);
+    head1->setRotation(140);
+    auto* head2 =
+        new platform::Panel(a, QStringLiteral("head2"), QRectF(-2, -2.5, 18, 5), accent, 2.5);
+    head2->setPos(22, 0);
+    head2->setRotation(-140);
+    return a;
+}
+
+} // namespace
+
+Tutorial::Tutorial(Clip* parent) : Clip(parent, QStringLiteral("tutorial")) {
+    content_ = new Clip(this, QStringLiteral("content"));
+    content_->setY(-layerY);
+    // A veil over the screen, margins included, that keeps the touches for the tutorial.
+    auto* veil = new platform::Panel(content_, QStringLiteral("veil"),
+                                     QRectF(-400, -600, 1280, 2000), QColor(6, 9, 20, 185));
+    veil->setTouchTransparent();
+    for (int i = 0; i <= 4; ++i) {
+        auto* s = new Clip(content_, QStringLiteral("step%1").arg(i));
+        s->setTouchTransparent();
+        s->setMouseChildren(true);
+        steps_.push_back(s);
+    }
+    // Step 1: the four swipes of the home screen.
+    swipeD = swipeHint(QStringLiteral("swipeD"), QStringLiteral("swipeDown"),
+                       QStringLiteral("forAccurateForecast"), {240, 150}, 90);
+    swipeR = swipeHint(QStringLiteral("swipeR"), QStringLiteral("swipeRight"),
+                       QStringLiteral("toOpenShareAndPhotoPage"), {140, 330}, 0);
+    swipeL = swipeHint(QStringLiteral("swipeL"), QStringLiteral("swipeLeft"),
+                       QStringLiteral("forTheSettings"), {350, 430}, 180);
+    swipeU = swipeHint(QStringLiteral("swipeU"), QStringLiteral("swipeUp"),
+                       QStringLiteral("forMenu"), {240, 600}, -90);
+    // Step 2: the current conditions.
+    ring(step(2), {244, 127}, 66);
+    caption(step(2), QStringLiteral("tapHere"), {240, 220}, 360, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapHere"));
+    caption(step(2), QStringLiteral("toSearchLocalWeather"), {240, 252}, 360, Qt::AlignCenter)
+        ->setName(QStringLiteral("toSearchLocalWeather"));
+    arrow(step(2), {244, 196}, -90);
+    // Step 3: the city chooser's field, GPS and OK (the chooser is open beneath).
+    caption(step(3), QStringLiteral("tapHere"), {240, 40}, 400, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapHere0"));
+    caption(step(3), QStringLiteral("toTypeACity"), {240, 70}, 400, Qt::AlignCenter)
+        ->setName(QStringLiteral("toTypeACity"));
+    caption(step(3), QStringLiteral("tapHere"), {140, 420}, 250, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapHere1"));
+    caption(step(3), QStringLiteral("toLetGPSDetectYourCity"), {140, 450}, 250, Qt::AlignCenter)
+        ->setName(QStringLiteral("toLetGPSDetectYourCity"));
+    caption(step(3), QStringLiteral("tapOk"), {372, 420}, 180, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapOk"));
+    arrow(step(3), {240, 96}, 90);
+    ring(step(3), {152, 326}, 30);
+    ring(step(3), {336, 326}, 30);
+    // Step 4: the star and the arrows.
+    caption(step(4), QStringLiteral("tapTheStar"), {330, 40}, 260, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapTheStar"));
+    caption(step(4), QStringLiteral("toAddCityToFavourites"), {330, 70}, 260, Qt::AlignCenter)
+        ->setName(QStringLiteral("toAddCityToFavourites"));
+    caption(step(4), QStringLiteral("tapArrows"), {240, 420}, 400, Qt::AlignCenter)
+        ->setName(QStringLiteral("tapArrows"));
+    caption(step(4), QStringLiteral("toChooseBetweenYourFavourites"), {240, 450}, 400,
+            Qt::AlignCenter)
+        ->setName(QStringLiteral("toChooseBetweenYourFavourites"));
+    ring(step(4), {330, 148}, 26);
+    ring(step(4), {60, 216}, 26);
+    ring(step(4), {420, 216}, 26);
+    changeCityBtn = new Clip(step(2), QStringLiteral("changeCityBtn"));
+    changeCityBtn->setTouchTransparent();
+
+    // The buttons, shown on every step.
+    auto button = [this](const QString& name, const QString& key, QPointF at, bool filled) {
+        auto* b = new Clip(content_, name);
+        b->setPos(at);
+        if (filled)
+            new platform::Panel(b, QStringLiteral("pill"), QRectF(-70, -22, 140, 44), accent, 22);
+        auto* t = new TextField(b, QStringLiteral("txt"),
+                                {.size = 18, .bold = true, .color = ink, .align = Qt::AlignCenter},
+                                QRectF(-70, -16, 140, 32));
+        texts_.push_back({t, key, 18});
+        b->setHitArea(QRectF(-74, -26, 148, 52));
+        b->setMouseChildren(false);
+        return b;
+    };
+    skipBtn = button(QStringLiteral("skipBtn"), QStringLiteral("skipAll"), {110, 720}, false);
+    nextBtn = button(QStringLiteral("nextBtn"), QStringLiteral("next"), {370, 720}, true);
+    static_cast<TextField*>(skipBtn->child(QStringLiteral("txt")))
+        ->setText(QStringLiteral("skip all >"));
+    static_cast<TextField*>(nextBtn->child(QStringLiteral("txt")))
+        ->setText(QStringLiteral("next >"));
+    content_->setVisible(false);
+}
+
+TextField* Tutorial::caption(Clip* parent, const QString& key, QPointF at, double width,
+                             Qt::Alignment align) {
+    auto* t = new TextField(parent, key, {.size = 19, .bold = true, .color = ink, .align = align},
+                            QRectF(-width / 2, -15, width, 30));
+    t->setPos(at);
+    t->setTouchTransparent();
+    texts_.push_back({t, key, 19});
+    return t;
+}
+
+Clip* Tutorial::swipeHint(const QString& name, const QString& key1, const QString& key2, QPointF at,
+                          double arrowAngle) {
+    auto* hint = new Clip(step(1), name);
+    hint->setPos(at);
+    hint->setTouchTransparent();
+    arrow(hint, {0, -40}, arrowAngle);
+    caption(hint, key1, {0, 4}, 250, Qt::AlignCenter);
+    auto* second = caption(hint, key2, {0, 32}, 250, Qt::AlignCenter);
+    platform::TextStyle small = second->style();
+    small.bold = false;
+    second->setStyle(small);
+    texts_.back().size = 16;
+    return hint;
+}
+
+Clip* Tutorial::ring(Clip* parent, QPointF at, double radius) {
+    auto* r =
+        new platform::Panel(parent, QStringLiteral("ring"),
+                            QRectF(-radius, -radius, 2 * radius, 2 * radius), Qt::NoBrush, radius);
+    r->setPen(QPen(accent, 3, Qt::DashLine));
+    r->setPos(at);
+    r->setTouchTransparent();
+    return r;
+}
+
+QRectF Tutorial::hitArea() const {
+    // Resting, the layer is not there for the finger.
+    return label_ == u"step0" ? QRectF() : QRectF(-400, -600, 1280, 2000);
+}
+
+void Tutorial::setXmlLang(const QDomElement& node) {
+    xmlLang = node;
+    resetLang();
+}
+
+void Tutorial::resetLang() {
+    for (const Text& t : texts_) {
+        const QString text = LangText::text(xmlLang, t.key);
+        platform::PageParts::fitText(t.field, text.isEmpty() ? t.field->text() : text, t.size);
+    }
+}
+
+void Tutorial::init() {
+    if (connected_)
+        return;
+    connected_ = true;
+    skipBtn->on(QStringLiteral("click"), {this, "skip"}, [this](Event&) { skipFnct(); });
+    nextBtn->on(QStringLiteral("click"), {this, "next"}, [this](Event&) { nextFnct(); });
+}
+
+void Tutorial::gotoAndStop(const QString& label) {
+    label_ = label;
+    if (label == u"step5") {
+        // The last frame goes back to rest.
+        gotoAndStop(QStringLiteral("step0"));
+        return;
+    }
+    const int index = label.mid(4).toInt();
+    for (int i = 0; i <= 4; ++i)
+        steps_[i]->setVisible(i == index);
+    content_->setVisible(index >= 1 && index <= 4);
+    if (index == 1)
+        init();
+    if (index >= 1 && index <= 4)
+        resetLang();
+}
+
+void Tutorial::nextFnct() {
+    const bool changeCity = changeCityAction_;
+    ++currStep;
+    gotoAndStop(QStringLiteral("step%1").arg(currStep));
+    changeCityAction_ = currStep == 2;
+    if (currStep == 5)
+        currStep = 1;
+    if (changeCity) {
+        // The step that points at the current conditions opens the city chooser beneath the
+        // next one.
+        currStep = 3;
+        gotoAndStop(QStringLiteral("step3"));
+        changeCityAction_ = false;
+        dispatch(QStringLiteral("clickMeteoTool"));
+    }
+}
+
+void Tutorial::skipFnct() {
+    currStep = 1;
+    changeCityAction_ = false;
+    gotoAndStop(QStringLiteral("step0"));
 }

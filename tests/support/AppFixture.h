@@ -2,6 +2,7 @@
 
 #include "app/tovrinmain.h"
 #include "model/Model.h"
+#include "pages/Tutorial.h"
 #include "platform/Config.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
@@ -27,6 +28,9 @@ struct AppFixture {
         if (!settings.isEmpty())
             config.overlayText(settings);
         app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation}, screen);
+        // A first run starts the tutorial over everything; the tests act as a user who has
+        // skipped it (the tutorial's own tests replay it).
+        app->tutorial->skipFnct();
     }
     ~AppFixture() { Model::discardInstance(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/tovrinmain.h"
 #include "model/Model.h"
+#include "pages/Tutorial.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
 #include "platform/Http.h"
@@ -22,6 +23,7 @@ struct LiveApp {
         Model::discardInstance();
         app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation},
                              QSize(480, 800));
+        app->tutorial->skipFnct(); // as a user who has seen it
     }
     ~LiveApp() { Model::discardInstance(); }
 

@@ -1,0 +1,82 @@
+#include "pages/Tutorial.h"
+#include "location/PopUpMeteo.h"
+#include "pages/OptionsSettings.h"
+#include "pages/SettingPage.h"
+#include "platform/TextField.h"
+#include "support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Walk : AppFixture {
+    Walk() { clock.advance(100); }
+    Tutorial* t() const { return app->tutorial; }
+    void tapOn(platform::Clip* c) {
+        const QPointF at = c->toStage(c->hitArea().center());
+        stage.press(at);
+        stage.release(at);
+    }
+    bool shows(int step) const {
+        return t()->child("content")->visible() &&
+               t()->child("content")->child(QString("step%1").arg(step))->visible();
+    }
+};
+
+} // namespace
+
+TEST(Tutorial, FourStepsTheSecondOpeningTheCityChooserThenRest) {
+    Walk f;
+    f.app->startTutorial();
+    EXPECT_EQ(f.t()->currentLabel(), "step1");
+    EXPECT_TRUE(f.shows(1));
+    EXPECT_TRUE(f.t()->visible()); // the clock face has been shown
+    // The layer keeps the touches: a swipe up does not open the menu under it.
+    f.stage.press({240, 600});
+    f.stage.release({240, 300});
+    f.clock.advance(1000);
+    EXPECT_FALSE(f.app->popUpMeteo->isOpen);
+    f.tapOn(f.t()->nextBtn);
+    EXPECT_TRUE(f.shows(2));
+    EXPECT_FALSE(f.app->popUpMeteo->isOpen);
+    f.tapOn(f.t()->nextBtn); // step 2's next opens the chooser beneath step 3
+    EXPECT_EQ(f.t()->currStep, 3);
+    EXPECT_TRUE(f.shows(3));
+    EXPECT_TRUE(f.app->popUpMeteo->isOpen);
+    f.app->popUpMeteo->chiudiPopUp();
+    f.tapOn(f.t()->nextBtn);
+    EXPECT_TRUE(f.shows(4));
+    EXPECT_FALSE(f.app->popUpMeteo->isOpen); // only step 2 opens it
+    f.tapOn(f.t()->nextBtn);
+    EXPECT_EQ(f.t()->currentLabel(), "step0");
+    EXPECT_FALSE(f.t()->child("content")->visible());
+    EXPECT_EQ(f.t()->currStep, 1);
+    // At rest the layer lets every touch through.
+    EXPECT_TRUE(f.t()->hitArea().isEmpty());
+}
+
+TEST(Tutorial, SkipFromAnyStepAndReplayFromTheSettings) {
+    Walk f;
+    f.app->startTutorial();
+    f.tapOn(f.t()->nextBtn);
+    f.tapOn(f.t()->skipBtn);
+    EXPECT_EQ(f.t()->currentLabel(), "step0");
+    EXPECT_EQ(f.t()->currStep, 1);
+    // Step 2's action went with it: a replay's step 2 is reached again before it acts.
+    f.app->settingPage->entra();
+    f.clock.advance(1000);
+    f.tapOn(f.app->settingPage->optionsSettings->replayTutorialBtn);
+    EXPECT_FALSE(f.app->settingPage->isOpen());
+    EXPECT_TRUE(f.shows(1));
+    f.tapOn(f.t()->nextBtn);
+    EXPECT_TRUE(f.shows(2));
+}
+
+TEST(Tutorial, TextsFromTheLanguage) {
+    Walk f;
+    f.app->startTutorial();
+    f.app->langPacks().clickRadioLangBtnFnct("it");
+    EXPECT_EQ(static_cast<platform::TextField*>(f.t()->nextBtn->child("txt"))->text(), "avanti >");
+    EXPECT_EQ(static_cast<platform::TextField*>(f.t()->skipBtn->child("txt"))->text(),
+              "salta tutto >");
+}
