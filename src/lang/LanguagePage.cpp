@@ -27,7 +27,7 @@ LanguagePage::LanguagePage(Clip* parent)
     platform::PageParts::setTitle(pageTitle, QStringLiteral("Language"));
     auto* version = new platform::TextField(
         pageTitle, QStringLiteral("version"),
-        {.size = 14, .color = QColor(172, 182, 208), .align = Qt::AlignCenter},
+        {.size = 14, .color = platform::PageParts::soft, .align = Qt::AlignCenter},
         QRectF(-150, 20, 300, 22));
     version->setTouchTransparent();
     backBtn = platform::PageParts::backButton(this, -190);

@@ -1,28 +1,20 @@
 #include "lang/LanguageRadioBtn.h"
 
-#include "platform/Panel.h"
+#include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 
-#include <QLinearGradient>
-
 LanguageRadioBtn::LanguageRadioBtn(platform::Clip* parent, const QString& value,
                                    const QString& label)
     : platform::Clip(parent, QStringLiteral("lang_") + value), val(value) {
-    QLinearGradient glass(0, 0, 0, height - 8);
-    glass.setColorAt(0, QColor(44, 53, 88, 235));
-    glass.setColorAt(1, QColor(28, 34, 62, 235));
-    auto* row = new platform::Panel(this, QStringLiteral("row"), QRectF(0, 0, width, height - 8),
-                                    glass, 16);
-    row->setPen(QPen(QColor(255, 255, 255, 34), 1));
-    row->setTouchTransparent();
+    platform::PageParts::row(this, QStringLiteral("row"), QRectF(0, 0, width, height - 8));
     radioBtn = new platform::FrameClip(this, QStringLiteral("radioBtn"), QStringLiteral("radio"));
     radioBtn->setPos(34, (height - 8) / 2);
     radioBtn->setTouchTransparent();
     languageLabel = new platform::TextField(
         this, QStringLiteral("languageLabel"),
-        {.size = 18, .color = QColor(236, 240, 250), .align = Qt::AlignLeft | Qt::AlignVCenter},
+        {.size = 18, .color = platform::PageParts::ink, .align = Qt::AlignLeft | Qt::AlignVCenter},
         QRectF(64, (height - 8) / 2 - 16, width - 80, 32));
     languageLabel->setText(label);
     languageLabel->setTouchTransparent();

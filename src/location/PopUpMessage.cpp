@@ -1,25 +1,16 @@
 #include "location/PopUpMessage.h"
 
-#include "platform/Panel.h"
+#include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
-
-#include <QLinearGradient>
 
 PopUpMessage::PopUpMessage(platform::Clip* parent)
     : platform::Clip(parent, QStringLiteral("popUpMessage")) {
     setPos(240, 244);
-    QLinearGradient glass(0, -54, 0, 54);
-    glass.setColorAt(0, QColor(44, 53, 88, 250));
-    glass.setColorAt(1, QColor(17, 21, 39, 252));
-    auto* card =
-        new platform::Panel(this, QStringLiteral("card"), QRectF(-190, -54, 380, 108), glass, 24);
-    card->setPen(QPen(QColor(255, 255, 255, 46), 1));
-    // The message covers what lies beneath: taps on it stay on it.
-    card->setHitArea(QRectF(-190, -54, 380, 108));
+    platform::PageParts::card(this, QRectF(-190, -54, 380, 108), 24);
     message = new platform::TextField(
         this, QStringLiteral("message"),
-        {.size = 18, .color = QColor(236, 240, 250), .align = Qt::AlignCenter, .wrap = true},
+        {.size = 18, .color = platform::PageParts::ink, .align = Qt::AlignCenter, .wrap = true},
         QRectF(-124, -40, 296, 80));
     message->setTouchTransparent();
     backBtn = new platform::Clip(this, QStringLiteral("backBtn"));

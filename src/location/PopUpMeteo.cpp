@@ -5,6 +5,7 @@
 #include "model/Model.h"
 #include "platform/InputField.h"
 #include "platform/InputRestriction.h"
+#include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
@@ -18,8 +19,8 @@ using platform::TextField;
 
 namespace {
 
-const QColor ink(236, 240, 250);
-const QColor accent(0xEE, 0x5A, 0x3C);
+using platform::PageParts::accent;
+using platform::PageParts::ink;
 constexpr double titleY = -98;
 constexpr double fieldY = -28;
 constexpr double buttonsY = 82;
@@ -36,15 +37,7 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
                        QString geocodeBase)
     : Clip(parent, QStringLiteral("popUpMeteo")), platform::AdSlot(QStringLiteral("POPUP")) {
     setPos(xClosed, 244);
-    // The card: the menu's dark glass, a little lighter at the top.
-    QLinearGradient glass(0, -140, 0, 140);
-    glass.setColorAt(0, QColor(44, 53, 88, 250));
-    glass.setColorAt(1, QColor(17, 21, 39, 252));
-    auto* card =
-        new platform::Panel(this, QStringLiteral("card"), QRectF(-206, -142, 412, 284), glass, 26);
-    card->setPen(QPen(QColor(255, 255, 255, 46), 1));
-    // Taps on the card stay on the card, so the home screen beneath never takes them.
-    card->setHitArea(QRectF(-206, -142, 412, 284));
+    platform::PageParts::card(this, QRectF(-206, -142, 412, 284), 26);
 
     chooseCity = new TextField(this, QStringLiteral("chooseCity"),
                                {.size = 22, .bold = true, .color = ink, .align = Qt::AlignCenter},

@@ -35,13 +35,15 @@ std::optional<int> whole(const QJsonValue& v) {
     return int(d);
 }
 
+int clampedInt(double d) {
+    return int(std::clamp(std::trunc(d), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
 int truncated(const QJsonValue& v) {
     if (v.isDouble()) {
         const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return 0;
-        return int(std::clamp(std::trunc(d), double(std::numeric_limits<int>::min()),
-                              double(std::numeric_limits<int>::max())));
+        return std::isfinite(d) ? clampedInt(d) : 0;
     }
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);

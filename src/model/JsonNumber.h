@@ -13,4 +13,6 @@ std::optional<int> whole(const QJsonValue& v);
 // A number cut to its whole part and held within int, or a text that is a whole number; 0
 // for anything else.
 int truncated(const QJsonValue& v);
+// A finite number cut to its whole part and held within int.
+int clampedInt(double d);
 } // namespace JsonNumber

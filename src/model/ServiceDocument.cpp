@@ -9,10 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 using FramedXml::Element;
 using FramedXml::element;
 using FramedXml::textElement;
@@ -46,11 +42,6 @@ std::optional<QStringList> textsOf(const QJsonValue& v) {
         if (e.isString())
             out.append(e.toString());
     return out;
-}
-
-int clampedInt(double n) {
-    return int(std::clamp(std::trunc(n), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -144,7 +135,7 @@ void ServiceDocument::populateDocument(const QString& json) {
     if (adInterst.isString())
         m.adInterst = adInterst.toString();
     if (const auto docVer = JsonNumber::real(o.value(u"docVer")))
-        m.docVer = clampedInt(*docVer);
+        m.docVer = JsonNumber::clampedInt(*docVer);
 
     writeDocument();
 }

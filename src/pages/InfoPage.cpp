@@ -4,7 +4,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Device.h"
 #include "platform/PageParts.h"
-#include "platform/Panel.h"
 #include "platform/Picture.h"
 #include "platform/SwipeAI.h"
 #include "platform/TextField.h"
@@ -12,15 +11,14 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImageReader>
-#include <QLinearGradient>
 #include <QUrlQuery>
 
 using platform::Event;
 using platform::TextField;
 
 namespace {
-const QColor ink(236, 240, 250);
-const QColor soft(172, 182, 208);
+using platform::PageParts::ink;
+using platform::PageParts::soft;
 } // namespace
 
 InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerBase,
@@ -47,13 +45,7 @@ InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerB
     // The built-in banner: the companion app, on the menu's glass.
     bannerDef = new platform::Clip(this, QStringLiteral("bannerDef"));
     bannerDef->setPos(10, -20);
-    QLinearGradient glass(0, -60, 0, 60);
-    glass.setColorAt(0, QColor(44, 53, 88, 245));
-    glass.setColorAt(1, QColor(28, 34, 62, 245));
-    auto* card = new platform::Panel(bannerDef, QStringLiteral("card"), QRectF(-200, -60, 400, 120),
-                                     glass, 20);
-    card->setPen(QPen(QColor(255, 255, 255, 40), 1));
-    card->setTouchTransparent();
+    platform::PageParts::row(bannerDef, QStringLiteral("card"), QRectF(-200, -60, 400, 120));
     auto* name = new TextField(bannerDef, QStringLiteral("name"),
                                {.size = 24, .bold = true, .color = ink, .align = Qt::AlignCenter},
                                QRectF(-190, -44, 380, 34));

@@ -16,8 +16,8 @@ using platform::TextField;
 
 namespace {
 
-const QColor ink(236, 240, 250);
-const QColor soft(172, 182, 208);
+using platform::PageParts::ink;
+using platform::PageParts::soft;
 
 double rowTop(int row) {
     return row * OptionsSettings::rowPitch;

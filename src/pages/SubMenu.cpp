@@ -30,10 +30,12 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
         radio->setPos(34, top + optionHeight / 2);
         radio->setTouchTransparent();
         radios.push_back(radio);
-        auto* label = new platform::TextField(
-            options, QStringLiteral("label%1").arg(i),
-            {.size = 18, .color = QColor(236, 240, 250), .align = Qt::AlignLeft | Qt::AlignVCenter},
-            QRectF(64, top + optionHeight / 2 - 16, width - 80, 32));
+        auto* label =
+            new platform::TextField(options, QStringLiteral("label%1").arg(i),
+                                    {.size = 18,
+                                     .color = platform::PageParts::ink,
+                                     .align = Qt::AlignLeft | Qt::AlignVCenter},
+                                    QRectF(64, top + optionHeight / 2 - 16, width - 80, 32));
         label->setText(choices[i].second);
         label->setTouchTransparent();
         labels.push_back(label);

@@ -5,16 +5,14 @@
 #include "platform/Panel.h"
 #include "platform/TextField.h"
 
-#include <QLinearGradient>
-
 using platform::Clip;
 using platform::Event;
 using platform::TextField;
 
 namespace {
 
-const QColor ink(236, 240, 250);
-const QColor accent(0xEE, 0x5A, 0x3C);
+using platform::PageParts::accent;
+using platform::PageParts::ink;
 // The layer stands at y -59: its content is drawn in the canvas's own coordinates.
 constexpr double layerY = -59;
 

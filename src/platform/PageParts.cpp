@@ -21,10 +21,9 @@ platform::Clip* title(platform::Clip* page, double x) {
     auto* pageTitle = new platform::Clip(page, QStringLiteral("pageTitle"));
     pageTitle->setX(x);
     pageTitle->setTouchTransparent();
-    new platform::TextField(
-        pageTitle, QStringLiteral("txt"),
-        {.size = 26, .bold = true, .color = QColor(236, 240, 250), .align = Qt::AlignCenter},
-        QRectF(-150, -20, 300, 40));
+    new platform::TextField(pageTitle, QStringLiteral("txt"),
+                            {.size = 26, .bold = true, .color = ink, .align = Qt::AlignCenter},
+                            QRectF(-150, -20, 300, 40));
     return pageTitle;
 }
 
@@ -65,6 +64,16 @@ platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& r
     r->setPen(QPen(QColor(255, 255, 255, 34), 1));
     r->setTouchTransparent();
     return r;
+}
+
+platform::Clip* card(platform::Clip* popUp, const QRectF& rect, double radius) {
+    QLinearGradient glass(0, rect.top(), 0, rect.bottom());
+    glass.setColorAt(0, QColor(44, 53, 88, 250));
+    glass.setColorAt(1, QColor(17, 21, 39, 252));
+    auto* c = new platform::Panel(popUp, QStringLiteral("card"), rect, glass, radius);
+    c->setPen(QPen(QColor(255, 255, 255, 46), 1));
+    c->setHitArea(rect);
+    return c;
 }
 
 } // namespace platform::PageParts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -13,6 +14,11 @@ namespace platform {
 // What the full-screen pages share in their look: the dark backdrop that covers the screen
 // and takes every touch on it, the title, the round back button and the rows.
 namespace PageParts {
+// The light text on the dark glass, its quieter shade, and the accent of the controls.
+inline const QColor ink{236, 240, 250};
+inline const QColor soft{172, 182, 208};
+inline const QColor accent{0xEE, 0x5A, 0x3C};
+
 // Covers the page's whole area, margins included, in the page's coordinates.
 platform::Clip* backdrop(platform::Clip* page, const QRectF& area);
 // A clip `pageTitle` holding the title text `txt`, centred on x.
@@ -26,6 +32,9 @@ void fitText(platform::TextField* field, const QString& text, double size);
 platform::Clip* backButton(platform::Clip* page, double x);
 // A rounded row of the options' dark glass.
 platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& rect);
+// A pop-up's card `card`, of the menu's dark glass, a little lighter at the top; it keeps
+// the touches that fall on it, so the screen beneath never takes them.
+platform::Clip* card(platform::Clip* popUp, const QRectF& rect, double radius);
 } // namespace PageParts
 
 } // namespace platform

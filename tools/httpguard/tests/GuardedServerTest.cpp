@@ -42,8 +42,9 @@ struct Client {
     bool send(const std::string& bytes) const {
         return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
-    // What arrives within the wait; it ends early once the server closes.
-    std::string receive(int waitMs = 10000) const {
+    // What arrives within the wait; it ends early once the server closes, or once `done`
+    // says the text is whole.
+    template <class Done> std::string receiveUntil(int waitMs, Done done) const {
         std::string out;
         char buffer[4096];
         for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, waitMs) > 0; p.revents = 0) {
@@ -51,25 +52,22 @@ struct Client {
             if (n <= 0)
                 break;
             out.append(buffer, std::size_t(n));
+            if (done(out))
+                break;
         }
         return out;
     }
+    std::string receive(int waitMs = 10000) const {
+        return receiveUntil(waitMs, [](const std::string&) { return false; });
+    }
     // The first reply on the connection, up to its body's end.
     std::string reply(int waitMs = 10000) const {
-        std::string out;
-        char buffer[4096];
-        for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, waitMs) > 0; p.revents = 0) {
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            out.append(buffer, std::size_t(n));
+        return receiveUntil(waitMs, [](const std::string& out) {
             const std::size_t head = out.find("\r\n\r\n");
             const std::size_t length = out.find("Content-Length: ");
-            if (head != out.npos && length != out.npos &&
-                out.size() >= head + 4 + std::stoul(out.substr(length + 16)))
-                break;
-        }
-        return out;
+            return head != out.npos && length != out.npos &&
+                   out.size() >= head + 4 + std::stoul(out.substr(length + 16));
+        });
     }
     bool closedByServer(int waitMs = 10000) const {
         char byte;
