@@ -47,13 +47,15 @@ public:
 
 private:
     void relayout();
+    void ensureLayout() const;
 
     TextStyle style_;
     QRectF field_;
     QString plain_, markup_;
     bool rich_ = false;
     double scrollH_ = 0;
-    std::unique_ptr<QTextDocument> doc_;
+    mutable bool stale_ = true;
+    mutable std::unique_ptr<QTextDocument> doc_;
 };
 
 } // namespace platform
