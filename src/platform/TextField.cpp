@@ -109,7 +109,7 @@ void TextField::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         return;
     ensureLayout();
     p->save();
-    p->setClipRect(field_);
+    p->setClipRect(field_, Qt::IntersectClip);
     double x = field_.left();
     if (!style_.wrap) {
         const double spare = field_.width() - doc_->idealWidth();
