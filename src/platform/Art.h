@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QSvgRenderer;
 
@@ -31,11 +32,15 @@ public:
 
 private:
     struct File {
-        std::unique_ptr<QSvgRenderer> renderer;
+        QByteArray data;
+        bool valid = false;
+        std::optional<QRectF> viewBox;
         QStringList frames;
+        std::unique_ptr<QSvgRenderer> renderer; // made when first needed
         QHash<QString, QRectF> bounds;
     };
     File* file(const QString& name);
+    QSvgRenderer* renderer(File* f);
 
     QHash<QString, std::shared_ptr<File>> files_;
     QHash<QString, QPixmap> pixmaps_;
