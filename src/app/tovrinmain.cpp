@@ -23,6 +23,7 @@
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
 #include "platform/AdsSdk.h"
+#include "platform/Backdrop.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
 #include "platform/Panel.h"
@@ -60,11 +61,13 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     // reaches into the margins of any screen.
     bg_fake = new Clip(this, QStringLiteral("bg_fake"));
     bg_fake->setHitArea(QRectF(-400, -600, 1280, 2000));
-    backdrop =
-        new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    auto* back =
+        new platform::Backdrop(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    backdrop = back;
     bg_fake->setMouseChildren(false);
     bg = new OrologioBG(this);
     bg->setPos(240, 245);
+    back->compose(bg->ghiera); // the bezel and dial never move over it
     socialMeteo = new SocialMeteo(this);
     btnSocMedShow = new BtnSocMetShow(this);
     bgBannerEver = new platform::Panel(this, QStringLiteral("bgBannerEver"),

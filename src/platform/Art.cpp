@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
@@ -134,30 +136,72 @@ QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
     const QString key = QStringLiteral("%1#%2@%3").arg(pathOf(name), element).arg(scale, 0, 'f', 3);
     if (auto it = pixmaps_.find(key); it != pixmaps_.end())
         return *it;
-    QSvgRenderer* renderer = this->renderer(file(name));
-    const QRectF b = bounds(name, element);
-    QPixmap pm;
-    if (renderer && !b.isEmpty()) {
-        // Whole device pixels, filled edge to edge: a solid shape gives a solid picture
-        // (no half-covered last row), which draws as a copy.
-        const QSize size(std::max(1, qRound(b.width() * scale)),
-                         std::max(1, qRound(b.height() * scale)));
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (element.isEmpty())
-            renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-        else
-            renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
-        p.end();
-        // A picture without any transparent pixel is copied, not blended, when drawn.
-        if (isOpaque(img))
-            img.reinterpretAsFormat(QImage::Format_RGB32);
-        pm = QPixmap::fromImage(std::move(img));
-    }
+    QImage img = image(name, element, scale);
+    QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(std::move(img));
     pixmaps_.insert(key, pm);
     return pm;
+}
+
+void Art::forget(const QString& name, const QString& element) {
+    const QString prefix = QStringLiteral("%1#%2@").arg(pathOf(name), element);
+    for (auto it = pixmaps_.begin(); it != pixmaps_.end();)
+        it = it.key().startsWith(prefix) ? pixmaps_.erase(it) : std::next(it);
+}
+
+QSize Art::pixelSize(const QString& name, const QString& element, double scale) {
+    const QRectF b = bounds(name, element);
+    if (b.isEmpty())
+        return {};
+    // Whole device pixels, filled edge to edge: a solid shape gives a solid picture (no
+    // half-covered last row), which draws as a copy.
+    return {std::max(1, qRound(b.width() * scale)), std::max(1, qRound(b.height() * scale))};
+}
+
+namespace {
+
+void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QRect clip) {
+    QPainter p(&into);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (!clip.isNull())
+        p.setClipRect(clip);
+    if (element.isEmpty())
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    else
+        renderer.render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
+} // namespace
+
+QImage Art::image(const QString& name, const QString& element, double scale, QRect part) {
+    QSvgRenderer* renderer = this->renderer(file(name));
+    const QSize size = pixelSize(name, element, scale);
+    if (!renderer || size.isEmpty())
+        return {};
+    part = part.isNull() ? QRect(QPoint(0, 0), size) : part & QRect(QPoint(0, 0), size);
+    if (part.isEmpty())
+        return {};
+    QImage img;
+    if (part.size() == size) {
+        img = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        draw(*renderer, element, size, img, {});
+    } else {
+        // The whole picture's frame, clipped to the part, so that every pixel of it is worked
+        // out as in the whole picture: the frame's untouched rows are pages never written.
+        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+        std::unique_ptr<uchar, decltype(&std::free)> frame(
+            static_cast<uchar*>(std::calloc(size_t(bytesPerLine) * size.height(), 1)), &std::free);
+        if (!frame)
+            return {};
+        QImage whole(frame.get(), size.width(), size.height(), bytesPerLine,
+                     QImage::Format_ARGB32_Premultiplied);
+        draw(*renderer, element, size, whole, part);
+        img = whole.copy(part);
+    }
+    // A picture without any transparent pixel is copied, not blended, when drawn.
+    if (isOpaque(img))
+        img.reinterpretAsFormat(QImage::Format_RGB32);
+    return img;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -27,8 +28,14 @@ public:
     QRectF bounds(const QString& name, const QString& element = {});
     // The ids of the file's top-level groups, in document order: the frames of a frame clip.
     QStringList frames(const QString& name);
-    // The picture at the given device scale, covering bounds(name, element).
+    // The picture at the given device scale, covering bounds(name, element); kept.
     QPixmap pixmap(const QString& name, const QString& element, double scale);
+    // The same picture drawn afresh and not kept, or only the part of it given in its own
+    // pixels: the pixels are those of pixmap().
+    QImage image(const QString& name, const QString& element, double scale, QRect part = {});
+    QSize pixelSize(const QString& name, const QString& element, double scale);
+    // Lets the kept pictures of one element go, at every scale.
+    void forget(const QString& name, const QString& element);
 
 private:
     struct File {

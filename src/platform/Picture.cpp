@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "platform/Art.h"
+#include "platform/Backdrop.h"
 #include "platform/Stage.h"
 
 #include <QPainter>
@@ -28,12 +29,28 @@ QRectF Picture::hitArea() const {
     return explicitArea.isEmpty() ? bounds_ : explicitArea;
 }
 
+bool Picture::upright(const QTransform& t) {
+    return t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6;
+}
+
+double Picture::deviceScale(const QTransform& t) {
+    // Rounded, so that float noise does not render the picture again.
+    return std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+}
+
+void Picture::releaseDrawn() {
+    drawn_ = QPixmap();
+    drawnScale_ = 0;
+    Art::shared().forget(art_, element_);
+}
+
 void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (bounds_.isEmpty())
         return;
+    if (composedInto_ && composedInto_->composes(this))
+        return; // already on the screen, in the backdrop's picture
     const QTransform& t = p->worldTransform();
-    // The cache is keyed by device scale, rounded so that float noise does not re-render.
-    const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+    const double scale = deviceScale(t);
     if (drawn_.isNull() || scale != drawnScale_) {
         drawn_ = Art::shared().pixmap(art_, element_, scale);
         drawnScale_ = scale;
@@ -41,7 +58,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const QPixmap& pm = drawn_;
     if (pm.isNull())
         return;
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6) {
+    if (upright(t)) {
         // Upright and unstretched: the cached picture is already at device scale, so put it
         // on whole device pixels and copy it without filtering.
         const QPointF at = t.map(bounds_.topLeft());
