@@ -36,14 +36,23 @@ void TextField::setHtmlText(const QString& markup) {
 }
 
 void TextField::setStyle(const TextStyle& s) {
+    if (s == style_)
+        return;
     style_ = s;
     relayout();
 }
 
 void TextField::setField(const QRectF& r) {
+    if (r == field_)
+        return;
     prepareGeometryChange();
     field_ = r;
-    relayout();
+    // One line is laid out at its own width and placed in the field when drawn: only a text
+    // that wraps depends on the field's size.
+    if (style_.wrap)
+        relayout();
+    else
+        update();
 }
 
 void TextField::setScrollH(double px) {

@@ -16,6 +16,7 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false; // several lines within the field's width
+    bool operator==(const TextStyle&) const = default;
 };
 
 // A text in a field of fixed size: plain text or the app's rich markup, one line unless it
