@@ -80,7 +80,7 @@ void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w)
         return;
     p->save();
     p->resetTransform();
-    p->drawPixmap(area.topLeft(), drawn_);
+    drawUpright(p, area.topLeft(), drawn_);
     p->restore();
 }
 

@@ -64,12 +64,34 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         const QPointF at = t.map(bounds_.topLeft());
         p->save();
         p->resetTransform();
-        p->drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), pm);
+        drawUpright(p, QPoint(qRound(at.x()), qRound(at.y())), pm);
         p->restore();
         return;
     }
     p->setRenderHint(QPainter::SmoothPixmapTransform);
-    p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+    // A turned picture is drawn in bands of device rows, for the same reason as below.
+    const QRect rows = t.mapRect(bounds_).toAlignedRect();
+    for (int y = rows.top(); y <= rows.bottom(); y += turnedBand) {
+        p->save();
+        p->resetTransform();
+        p->setClipRect(QRect(rows.left(), y, rows.width(), turnedBand), Qt::IntersectClip);
+        p->setWorldTransform(t);
+        p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+        p->restore();
+    }
+}
+
+void Picture::drawUpright(QPainter* p, QPoint at, const QPixmap& pm) {
+    // A plain copy is one call; a blend (transparent pixels, or faded) of more than about a
+    // hundred rows is split by the raster engine between the threads of its pool, whose
+    // wake-ups cost more than the blend itself. Bands of fewer rows are blended here, with
+    // the same pixels.
+    if (!pm.hasAlphaChannel() && p->opacity() >= 1) {
+        p->drawPixmap(at, pm);
+        return;
+    }
+    for (int y = 0; y < pm.height(); y += blendBand)
+        p->drawPixmap(at + QPoint(0, y), pm, QRect(0, y, pm.width(), blendBand));
 }
 
 FrameClip::FrameClip(Clip* parent, const QString& name, const QString& art)

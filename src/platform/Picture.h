@@ -27,9 +27,13 @@ public:
     static bool upright(const QTransform& t);
     // The scale a picture is rendered at under a device transform.
     static double deviceScale(const QTransform& t);
+    // Puts a picture at a device pixel, the painter's transform reset.
+    static void drawUpright(QPainter* p, QPoint at, const QPixmap& pm);
 
 private:
     friend class Backdrop;
+    static constexpr int blendBand = 64;  // device rows blended in one call
+    static constexpr int turnedBand = 16; // a turned picture's edges make several spans a row
     void releaseDrawn();
 
     Backdrop* composedInto_ = nullptr;
