@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 Panel::Panel(Clip* parent, const QString& name, const QRectF& rect, const QBrush& brush,
@@ -39,7 +42,16 @@ void Panel::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     // Drawn in bands of device rows: the raster engine hands a fill of more than about a
     // hundred spans to the threads of its pool, whose wake-ups cost more than the fill.
     const QTransform t = p->worldTransform();
-    const QRect rows = t.mapRect(rect_).toAlignedRect().adjusted(-2, -2, 2, 2);
+    // The bands reach past the rectangle by half the pen and the antialiased edge.
+    const double scale = std::hypot(t.m11(), t.m12());
+    if (!(scale > 0))
+        return; // drawn at no size
+    const double pen = pen_.style() == Qt::NoPen ? 0
+                       : pen_.isCosmetic()       ? std::max(1.0, pen_.widthF()) / scale
+                                                 : std::max(1.0 / scale, pen_.widthF());
+    const QRect rows = t.mapRect(rect_.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2))
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2);
     for (int y = rows.top(); y <= rows.bottom(); y += band) {
         p->save();
         p->resetTransform();
