@@ -22,6 +22,7 @@
 #include "pages/SocialMeteoModeSM.h"
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
+#include "photo/Graphic.h"
 #include "platform/AdsSdk.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
@@ -78,7 +79,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     settingPage->optionsSettings->rateMeUrl = config.value("links", "rateMe");
     infoPage = new InfoPage(this, services_.http, config.value("services", "banner"),
                             config.value("links", "companionApp"));
-    camera = new Camera(this);
+    camera = new Camera(this, services_.photo);
     popUpMeteo = new PopUpMeteo(this, services_.geolocation, services_.http,
                                 config.value("services", "geocode"));
     popUpMessage = new PopUpMessage(this);
@@ -271,6 +272,7 @@ void tovrinmain::registerHandlers() {
              bg->clock->meteoTool->updateUnits();
              bg->clock->updateUnits();
              socialMeteo->lista->updateUnits();
+             camera->graphic->updateUnits();
              forecastDaily->updateUnits();
              preferences_->writePreferences();
          }},
@@ -370,9 +372,21 @@ void tovrinmain::registerHandlers() {
          }},
         // A read that failed ends a pull-to-refresh that waits for it.
         {"getTheDataFailedEvent", [this](Event&) { socialMeteo->lista->refreshFailed(); }},
-        // The photo overlay takes the first slot of the forecast page; until it exists the
-        // event ends here.
-        {"renderingDataCameraEvent", [](Event&) {}},
+        {"renderingDataCameraEvent",
+         [this](Event& e) {
+             if (const auto* page = platform::dispatcherAs<ForecastDaily>(e))
+                 updateCameraGraphic(*page);
+         }},
+        {"noCameraEvent",
+         [this](Event&) {
+             showMessage("NoCamera", "This device has no camera.");
+             toTimer.start();
+         }},
+        {"photoNotSavedEvent",
+         [this](Event&) {
+             showMessage("PhotoNotSaved", "The photo could not be saved.");
+             toTimer.start();
+         }},
     };
     for (const auto& [name, fn] : table)
         on(QString::fromLatin1(name), {this, name}, fn);
@@ -474,6 +488,11 @@ void tovrinmain::closePopUpMessageTO() {
 void tovrinmain::cameraAccessFnct(Event*) {
     camera->setOra(ora, minuto, secondo);
     camera->access();
+}
+
+void tovrinmain::updateCameraGraphic(const ForecastDaily& slot) {
+    camera->graphic->updateGraphic(weather_->my_postal_code, slot.my_td_cond, slot.my_temp_c,
+                                   slot.my_humidity, slot.my_condition_label);
 }
 
 void tovrinmain::settFunc(Event*) {
@@ -608,6 +627,9 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
     socialMeteo->lista->setLang(node);
     settingPage->setLang(node);
     myMenu->setLang(node);
+    camera->setLang(node);
+    if (!weather_->my_postal_code.isEmpty() && !forecastDaily->my_td_cond.isEmpty())
+        updateCameraGraphic(*forecastDaily);
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
     settingPage->languagePage->generateLangBtns(code);

@@ -126,6 +126,8 @@ public:
     void updateGiorno(int day, int month, const QString& monthKey, int weekday);
     void closePopUpMessageTO();
     void cameraAccessFnct(platform::Event* e = nullptr);
+    // The photo overlay takes the first slot of the forecast page.
+    void updateCameraGraphic(const ForecastDaily& slot);
     void settFunc(platform::Event* e = nullptr);
     void infoFunc(platform::Event* e = nullptr);
     void openPopUp(platform::Event* e = nullptr);

@@ -1,11 +1,13 @@
 #include "platform/ScriptRunner.h"
 
+#include "platform/DeviceAnswers.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/TextField.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -242,6 +244,16 @@ void ScriptRunner::next() {
                             {"nodes", stage_.root() ? dumpNodes(*stage_.root()) : QJsonArray()}};
             if (!writeFile(file, QJsonDocument(all).toJson(QJsonDocument::Indented)))
                 return fail("cannot write " + file);
+            continue;
+        }
+        if (cmd == "pick" || cmd == "camera") {
+            if (w.size() < 2)
+                return fail(cmd + " needs a file name");
+            if (!answers_)
+                return fail(cmd + ": this app takes no pictures");
+            answers_->answer(cmd == "pick" ? DeviceAnswers::Kind::Picker
+                                           : DeviceAnswers::Kind::Camera,
+                             QFileInfo(line.mid(line.indexOf(' ') + 1)).absoluteFilePath());
             continue;
         }
         if (cmd == "quit") {
