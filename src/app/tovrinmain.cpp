@@ -217,6 +217,12 @@ void tovrinmain::showMessage(const QString& key, const QString& english) {
     popUpMessage->writeMessage(messageText(key, english).toHtmlEscaped());
 }
 
+void tovrinmain::flashMessage(const QString& key, const QString& english) {
+    popUpMessage->apriPopUp();
+    showMessage(key, english);
+    toTimer.start();
+}
+
 // Every named event the controller handles, in the order it subscribes to them.
 void tovrinmain::registerHandlers() {
     once(QStringLiteral("orologioVisibile"), {this, "visibilizzaOrologio"}, [this](Event&) {
@@ -378,15 +384,9 @@ void tovrinmain::registerHandlers() {
                  updateCameraGraphic(*page);
          }},
         {"noCameraEvent",
-         [this](Event&) {
-             showMessage("NoCamera", "This device has no camera.");
-             toTimer.start();
-         }},
+         [this](Event&) { flashMessage("NoCamera", "This device has no camera."); }},
         {"photoNotSavedEvent",
-         [this](Event&) {
-             showMessage("PhotoNotSaved", "The photo could not be saved.");
-             toTimer.start();
-         }},
+         [this](Event&) { flashMessage("PhotoNotSaved", "The photo could not be saved."); }},
     };
     for (const auto& [name, fn] : table)
         on(QString::fromLatin1(name), {this, name}, fn);

@@ -146,6 +146,8 @@ private:
     void wireInput();
     void readClock();
     void showMessage(const QString& key, const QString& english);
+    // Opens the message pop-up with the text for a moment.
+    void flashMessage(const QString& key, const QString& english);
 
     AppServices services_;
     std::unique_ptr<Tracker> tracker_;
