@@ -25,9 +25,9 @@ QString fahrenheit(double celsius) {
 // dark one.
 void shade(platform::Clip* parent, const QString& name, const QRectF& band, bool towardsBottom) {
     QLinearGradient g(0, band.top(), 0, band.bottom());
-    const QColor dark(8, 12, 28, 200), clear(8, 12, 28, 0);
+    const QColor dark(8, 12, 28, 215), clear(8, 12, 28, 0);
     g.setColorAt(0, towardsBottom ? clear : dark);
-    g.setColorAt(towardsBottom ? 0.55 : 0.45, QColor(8, 12, 28, 110));
+    g.setColorAt(towardsBottom ? 0.35 : 0.45, QColor(8, 12, 28, 125));
     g.setColorAt(1, towardsBottom ? dark : clear);
     new platform::Panel(parent, name, band, g);
 }
@@ -35,7 +35,7 @@ void shade(platform::Clip* parent, const QString& name, const QRectF& band, bool
 
 Graphic::Graphic(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("graphic")) {
     shade(this, QStringLiteral("shadeTop"), QRectF(0, 0, 720, 190), false);
-    shade(this, QStringLiteral("shadeBottom"), QRectF(0, 380, 720, 340), true);
+    shade(this, QStringLiteral("shadeBottom"), QRectF(0, 350, 720, 370), true);
 
     // The small clock, top right: the page's back button sits top left on the screen.
     auto* clockFace = new platform::Clip(this, QStringLiteral("clockFace"));

@@ -3,6 +3,7 @@
 #include "location/PopUpMessage.h"
 #include "photo/Graphic.h"
 #include "photo/PhotoButton.h"
+#include "photo/ShareIcon.h"
 #include "platform/Bitmap.h"
 #include "platform/Panel.h"
 #include "platform/PhotoFile.h"
@@ -378,4 +379,19 @@ TEST(PhotoPage, LabelsAndCaptionComeFromTheLanguage) {
     Graphic* g = f.page()->graphic;
     EXPECT_EQ(g->imhere->text(), "ICH BIN HIER");
     EXPECT_DOUBLE_EQ(g->imhereBg->rect().width(), g->imhere->textWidth() + 18);
+}
+
+TEST(ShareIcon, PlaysItsAnimationThreeTimesThenRestsOnItsFirstFrame) {
+    platform::VirtualClock clock;
+    platform::Stage stage(clock);
+    auto* root = new platform::Clip(stage, "root");
+    auto* icon = new ShareIcon(root);
+    icon->play();
+    clock.advance(2000); // two passes and some
+    EXPECT_TRUE(icon->playing());
+    EXPECT_EQ(icon->passes(), 2);
+    clock.advance(1100);
+    EXPECT_FALSE(icon->playing());
+    EXPECT_EQ(icon->currentFrame(), 1);
+    EXPECT_EQ(icon->passes(), 3);
 }
