@@ -4,6 +4,7 @@
 #include "lang/LanguageRadioBtn.h"
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
@@ -77,6 +78,8 @@ void LanguagePage::generateLangBtns(const QString& code) {
         auto* b = new LanguageRadioBtn(optionsLanguages, val, label);
         b->setY(double(buttons.size()) * LanguageRadioBtn::height);
         b->checkThis(m.lang);
+        platform::Mirror::layOut(b, LanguageRadioBtn::width,
+                                 platform::Mirror::isRightToLeft(m.currLang));
         buttons.push_back(b);
     };
     add(QStringLiteral("default"),

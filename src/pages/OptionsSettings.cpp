@@ -2,6 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
@@ -268,4 +269,5 @@ void OptionsSettings::setLang(const QDomElement& node) {
         const bool unit = field->parentClip() == metric || field->parentClip() == imperial;
         platform::PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
     }
+    platform::Mirror::layOut(this, width, platform::Mirror::isRightToLeft(node.tagName()));
 }

@@ -5,6 +5,7 @@
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SocialMeteoModeSM.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/SwipeAI.h"
@@ -64,6 +65,9 @@ void SettingPage::setLang(const QDomElement& node) {
     languagePage->setLang(node);
     socialMeteoModeSM->setLang(node);
     meteoServiceSM->setLang(node);
+    for (SubMenu* sub :
+         {static_cast<SubMenu*>(socialMeteoModeSM), static_cast<SubMenu*>(meteoServiceSM)})
+        sub->setRightToLeft(platform::Mirror::isRightToLeft(node.tagName()));
 }
 
 void SettingPage::leaving() {

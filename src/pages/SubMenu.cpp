@@ -1,5 +1,6 @@
 #include "pages/SubMenu.h"
 
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/SwipeAI.h"
@@ -55,6 +56,10 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
 void SubMenu::placeEdges() {
     pageTitle->setY(-298 - deltaH);
     backBtn->setY(-300 - deltaH);
+}
+
+void SubMenu::setRightToLeft(bool rightToLeft) {
+    platform::Mirror::layOut(options, width, rightToLeft);
 }
 
 void SubMenu::setRadioBtn(int index) {
