@@ -9,7 +9,6 @@
 class Condition;
 namespace platform {
 class Panel;
-class Picture;
 class TextField;
 } // namespace platform
 
