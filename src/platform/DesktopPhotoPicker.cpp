@@ -2,6 +2,7 @@
 
 #include "platform/DeviceAnswers.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace platform {
@@ -26,7 +27,8 @@ bool DesktopPhotoPicker::pick(const Request& request, std::function<void(const Q
     // One picker at a time, as on a phone.
     if (dialog_)
         return false;
-    dialog_ = new QFileDialog(nullptr, request.title);
+    // Over the app's window, and modal to it, as a phone's picker covers the app.
+    dialog_ = new QFileDialog(QApplication::activeWindow(), request.title);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->setFileMode(QFileDialog::ExistingFile);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
