@@ -31,13 +31,15 @@ LanguagePage::LanguagePage(Clip* parent)
         {.size = 14, .color = platform::PageParts::soft, .align = Qt::AlignCenter},
         QRectF(-150, 20, 300, 22));
     version->setTouchTransparent();
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
     updateBtn = new platform::FrameClip(this, QStringLiteral("updateBtn"),
                                         QStringLiteral("forecastRefresh"));
     updateBtn->setX(206);
     updateBtn->setMouseChildren(false);
     updateBtn->on(QStringLiteral("click"), {this, "update"}, [this](Event&) { updateFnct(); });
+    updateBtn->setAccessible({.role = QAccessible::Button,
+                              .name = LangText::named("UpdateLanguage", "Update the languages")});
     updateTurn_.onTimeout = [this] { updateBtn->gotoAndStop(1); };
 
     auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), window());

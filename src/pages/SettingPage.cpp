@@ -20,7 +20,7 @@ SettingPage::SettingPage(platform::Clip* parent)
     bg = platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
     pageTitle = platform::PageParts::title(this, 10);
     platform::PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
 
     auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), optionsWindow());

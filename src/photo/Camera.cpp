@@ -80,7 +80,7 @@ Camera::Camera(Clip* parent, const platform::PhotoDevices& devices)
     drag = new DragHint(this);
     buildControls();
 
-    backBtn = platform::PageParts::backButton(this, 40);
+    backBtn = platform::PageParts::backButton(this, 40, LangText::named("Back", "Back"));
     // The button hangs from its place at the top edge.
     backBtn->child(QStringLiteral("icon"))->setY(28);
     backBtn->setHitArea(QRectF(-32, -4, 64, 64));
@@ -145,6 +145,10 @@ void Camera::buildControls() {
     shootPhotoLbl = label(QStringLiteral("shootPhotoLbl"), 96, QStringLiteral("Shoot Photo"));
     selectPhotoLbl = label(QStringLiteral("selectPhotoLbl"), 240, QStringLiteral("Select Photo"));
     sharePhotoLbl = label(QStringLiteral("sharePhotoLbl"), 384, QStringLiteral("Share Photo"));
+    for (auto [b, l] :
+         {std::pair{shotPhotoBtn, shootPhotoLbl}, std::pair{selectPhotoBtn, selectPhotoLbl},
+          std::pair{sharePhotoBtn, sharePhotoLbl}})
+        b->setAccessible({.role = QAccessible::Button, .name = [l] { return l->text(); }});
 }
 
 void Camera::placeEdges() {

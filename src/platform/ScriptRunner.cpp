@@ -1,5 +1,6 @@
 #include "platform/ScriptRunner.h"
 
+#include "platform/AccessibleTree.h"
 #include "platform/DeviceAnswers.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
@@ -92,6 +93,11 @@ void dumpInto(const Clip& clip, QJsonArray& out) {
                                                           : QJsonValue(f->currentLabel()));
         if (auto* t = dynamic_cast<TextField*>(c))
             n.insert("text", t->text());
+        if (const QAccessible::Role role = c->accessible().role; role != QAccessible::NoRole) {
+            n.insert("role", AccessibleTree::roleName(role));
+            if (const QString name = c->accessibleName(); !name.isEmpty())
+                n.insert("name", name);
+        }
         out.append(n);
         dumpInto(*c, out);
     }

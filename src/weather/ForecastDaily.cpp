@@ -120,6 +120,8 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     on(QStringLiteral("prevPageEvt"), this, &ForecastDaily::prevPageFnct);
     on(QStringLiteral("nextPageEvt"), this, &ForecastDaily::nextPageFnct);
     updateBtn->on(QStringLiteral("click"), this, &ForecastDaily::getMeteoBtn);
+    updateBtn->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("UpdateTheData", "Update the data")});
     plemy_logo_icon->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
     plemy_logo_label->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
 
