@@ -224,9 +224,15 @@ void ScriptRunner::next() {
             } else if (k == "menu") {
                 stage_.keyDown(Key::Menu);
             } else if (k == "enter") {
-                stage_.keyDown(Key::Enter);
+                // As on the keyboard: the focused control first.
+                if (!stage_.activateFocus())
+                    stage_.keyDown(Key::Enter);
+            } else if (k == "tab" || k == "backtab") {
+                stage_.moveFocus(k == "backtab");
+            } else if (k == "space") {
+                stage_.activateFocus();
             } else {
-                return fail("key must be back, menu or enter");
+                return fail("key must be back, menu, enter, tab, backtab or space");
             }
             continue;
         }
