@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace httpguard {
 
@@ -24,6 +25,11 @@ struct Limits {
     int maxConnections = 512;
     int connectionsPerAddress = 32;
     int requestsPerConnection = 100;
+    // Event loops reading the connections, each on its own thread; 0 is one for each CPU the
+    // process may run on, at most four.
+    int loops = 1;
+    // Threads that serve the requests which may wait (only with a Service).
+    int workers = 8;
 };
 
 // A request the front answered itself. method and path are empty when the request line could
@@ -38,6 +44,33 @@ struct RefusalReply {
 // Writes the front's own answers in the server's own form (and may log them).
 using RefusalWriter = std::function<RefusalReply(const Refusal&)>;
 
+// A request the front has read whole, as a Service sees it: valid while it is served.
+struct Request {
+    std::string_view method;
+    std::string_view target; // path and query as sent
+    std::string_view body;
+    std::string_view client; // the peer's address
+};
+
+struct Response {
+    int status = 200;
+    std::string contentType;
+    // Shared, so that a reply kept by the server goes out without being copied.
+    std::shared_ptr<const std::string> body;
+};
+
+// Serves requests without cpp-httplib: the front writes the reply itself, with one system
+// call where the socket takes it all.
+class Service {
+public:
+    virtual ~Service() = default;
+    // Whether serving the request may wait, for a disk sync say. Those go to the worker
+    // threads; the others are served at once on the loop that read them, which must then
+    // never block.
+    virtual bool mayWait(const Request& request) const = 0;
+    virtual Response serve(const Request& request) = 0;
+};
+
 // The front of our servers: its own accept loop reads every request whole, on one thread and
 // without blocking, before cpp-httplib's routing and reply writing see it.
 //
@@ -50,15 +83,22 @@ using RefusalWriter = std::function<RefusalReply(const Refusal&)>;
 // deadline per request, a cap of connections per client address and in all, heads checked
 // strictly, chunked bodies decoded and counted as they arrive, 413 and 400 at once from the
 // head. Only complete, unambiguous requests reach a worker.
+//
+// With a Service in place of cpp-httplib the loops also write the replies: a request that
+// cannot wait is served on the loop that read it, with no hand-over to another thread, which
+// is what lets a cached reply go out at the speed of a static file server.
 class GuardedServer {
 public:
+    // Requests that pass are served by routes().
     GuardedServer(Limits limits, RefusalWriter refusals);
+    // Requests that pass are served by the service, which outlives the server.
+    GuardedServer(Limits limits, RefusalWriter refusals, Service& service);
     ~GuardedServer();
     GuardedServer(const GuardedServer&) = delete;
     GuardedServer& operator=(const GuardedServer&) = delete;
 
     // Handlers, error handler, logger, task queue and keep-alive header: what the requests
-    // that pass are served with.
+    // that pass are served with, when there is no Service.
     httplib::Server& routes();
 
     // The port bound (a free one for port 0), or -1.
@@ -73,12 +113,16 @@ public:
 private:
     class Core;
     class Loop;
+    struct Counts;
+    struct Connection;
 
     Limits limits_;
     RefusalWriter refusals_;
+    Service* service_ = nullptr;
     std::unique_ptr<Core> core_;
+    std::unique_ptr<Counts> counts_;
     int listener_ = -1;
-    int wake_[2] = {-1, -1};
+    int wake_ = -1; // wakes run() for stop()
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
 };
