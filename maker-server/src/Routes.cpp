@@ -75,7 +75,8 @@ Reply Routes::handle(const HttpRequest& request, const Instant& now) {
     if (!limiter_.allow(request.client, now.steady))
         return Reply::error(429, "too many requests, try again later");
     const Route r = route(request.path);
-    if (r == Route::Unknown)
+    // Only GET and POST name a script at all, as in the log.
+    if (r == Route::Unknown || (request.method != "GET" && request.method != "POST"))
         return Reply::error(404, "unknown script");
     const bool wantsGet = r == Route::Banner;
     if (request.method != (wantsGet ? "GET" : "POST"))
@@ -123,7 +124,7 @@ Reply Routes::read(const HttpRequest& request) {
 
     if (useCache_)
         if (const auto cached = cache_.find(*rows))
-            return Reply::variables(*cached);
+            return Reply::variables(cached);
     const auto generation = cache_.generation();
     const auto readings = store_.latest(*rows);
     if (!readings)
@@ -131,14 +132,15 @@ Reply Routes::read(const HttpRequest& request) {
     auto body = std::make_shared<const std::string>(ReadReply::render(paramJson_, *readings));
     if (useCache_)
         cache_.store(*rows, generation, body);
-    return Reply::variables(*body);
+    return Reply::variables(std::move(body));
 }
 
 Reply Routes::published(PublishedFile& file) {
     const auto rendered = file.current();
     if (!rendered->ok)
         return Reply::error(503, rendered->error);
-    return Reply{200, rendered->contentType, rendered->body};
+    // The body stays in the rendered file, which the reply keeps alive.
+    return Reply{200, rendered->contentType, Reply::Body(rendered, &rendered->body)};
 }
 
 Reply Routes::banner(const HttpRequest& request) {

@@ -15,13 +15,14 @@
 
 namespace maker {
 
-// A request as the routes see it, free of any socket, so that tests drive them directly.
+// A request as the routes see it, free of any socket, so that tests drive them directly. The
+// texts are the caller's, valid while the request is handled.
 struct HttpRequest {
-    std::string method;
-    std::string path;
+    std::string_view method;
+    std::string_view path;
     FormFields query;
-    std::string body;
-    std::string client; // the peer address, the key of the rate limit
+    std::string_view body;
+    std::string_view client; // the peer address, the key of the rate limit
 };
 
 // The moment a request is handled; passed in so that tests choose it.
