@@ -26,7 +26,8 @@ public:
 
     // Percent-encodes every byte except A-Z a-z 0-9 - _ . ~ (spaces become %20, never "+",
     // so that decoders which do not know the "+" rule read the same text).
-    static std::string encode(std::string_view text);
+    // `prefix` goes before the encoded text as it is, in the same allocation.
+    static std::string encode(std::string_view text, std::string_view prefix = {});
 
     static std::string encodePairs(const std::vector<std::pair<std::string, std::string>>& pairs);
 

@@ -49,9 +49,20 @@ httpguard::Limits limitsOf(const Settings& settings) {
     l.maxConnections = settings.maxConnections;
     l.connectionsPerAddress = settings.connectionsPerAddress;
     l.requestsPerConnection = settings.keepAliveRequests;
-    l.loops = 0; // one for each CPU the server may run on
-    l.workers = settings.threads;
+    l.loops = settings.threads;
     return l;
+}
+
+HttpRequest toRequest(const httpguard::Request& request) {
+    const std::string_view target = request.target;
+    const std::string_view path = pathOf(target);
+    HttpRequest in{request.method, path, {}, request.body, request.client};
+    if (request.method == "GET" && path.size() < target.size()) {
+        // A query that is not strict variables names no app: as good as none.
+        if (auto query = FormCodec::decode(target.substr(path.size() + 1)); query.fields)
+            in.query = std::move(*query.fields);
+    }
+    return in;
 }
 
 } // namespace
@@ -68,23 +79,26 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
           },
           static_cast<httpguard::Service&>(*this))) {}
 
-bool HttpFrontend::mayWait(const httpguard::Request& request) const {
+bool HttpFrontend::answersLater(const httpguard::Request& request) const {
     // A write is answered once it is on disk; everything else is served from memory or from
-    // the read connection, which never waits for a write.
+    // a read connection, which never waits for a write.
     return routes_.routeName(request.method, pathOf(request.target)) == "write";
 }
 
 httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
-    const std::string_view target = request.target;
-    const std::string_view path = pathOf(target);
-    HttpRequest in{request.method, path, {}, request.body, request.client};
-    if (request.method == "GET" && path.size() < target.size()) {
-        // A query that is not strict variables names no app: as good as none.
-        if (auto query = FormCodec::decode(target.substr(path.size() + 1)); query.fields)
-            in.query = std::move(*query.fields);
-    }
-    Reply reply = routes_.handle(in, Instant::now());
-    log_.write(routes_.routeName(request.method, path), reply.status, reply.body().size());
+    Reply reply = routes_.handle(toRequest(request), Instant::now());
+    return toResponse(reply, routes_.routeName(request.method, pathOf(request.target)));
+}
+
+void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answer answer) {
+    routes_.write(toRequest(request), Instant::now(),
+                  [this, answer = std::move(answer)](Reply reply) {
+                      answer(toResponse(reply, "write"));
+                  });
+}
+
+httpguard::Response HttpFrontend::toResponse(Reply& reply, std::string_view route) {
+    log_.write(route, reply.status, reply.body().size());
     return httpguard::Response{reply.status, std::move(reply.contentType),
                                std::move(reply.shared)};
 }

@@ -12,9 +12,9 @@ namespace maker {
 
 // Puts the routes on a socket: our guarded front reads each request whole (a total deadline,
 // connection caps, strict heads, bodies counted as they arrive) and writes the reply itself.
-// Writes wait for their disk sync on a pool of worker threads; every other request is served
-// on the event loop that read it. URL-encoded replies for every error, and one log line per
-// request.
+// Every request is served on the event loop that read it; a write is answered from the
+// store's thread once it is on disk, while the loop goes on. URL-encoded replies for every
+// error, and one log line per request.
 class HttpFrontend : private httpguard::Service {
 public:
     HttpFrontend(Routes& routes, const Settings& settings);
@@ -28,8 +28,11 @@ public:
     bool isRunning() const;
 
 private:
-    bool mayWait(const httpguard::Request& request) const override;
+    bool answersLater(const httpguard::Request& request) const override;
     httpguard::Response serve(const httpguard::Request& request) override;
+    void serveLater(const httpguard::Request& request, httpguard::Answer answer) override;
+    // Logs the reply, whose body moves into the response.
+    httpguard::Response toResponse(Reply& reply, std::string_view route);
 
     Routes& routes_;
     RequestLog log_;

@@ -24,26 +24,38 @@ std::string ReadReply::paramJson(const ReadParams& params) {
     return json.text();
 }
 
-std::string ReadReply::render(const std::string& paramJson,
-                              const std::vector<StoredReading>& rows) {
-    JsonWriter json;
-    json.beginObject().key("param").raw(paramJson).key("righe").beginArray();
-    for (const auto& row : rows) {
-        json.beginObject()
-            .key("conditions")
-            .value(row.conditions)
-            .key("location")
-            .value(row.location)
-            .key("temperature")
-            .value(row.temperature)
-            .key("humidity")
-            .value(row.humidity)
-            .key("ts")
-            .value(row.ts)
-            .endObject();
-    }
-    json.endArray().endObject();
-    return "status=ok&myJson=" + FormCodec::encode(json.text());
+namespace {
+
+JsonWriter& threadsWriter() {
+    thread_local JsonWriter writer;
+    return writer;
+}
+
+} // namespace
+
+ReadReply::ReadReply(std::string_view paramJson) : json_(threadsWriter()) {
+    json_.clear();
+    json_.beginObject().key("param").raw(paramJson).key("righe").beginArray();
+}
+
+void ReadReply::add(const StoredReadingView& row) {
+    json_.beginObject()
+        .key("conditions")
+        .value(row.conditions)
+        .key("location")
+        .value(row.location)
+        .key("temperature")
+        .value(row.temperature)
+        .key("humidity")
+        .value(row.humidity)
+        .key("ts")
+        .value(row.ts)
+        .endObject();
+}
+
+std::string ReadReply::finish() {
+    json_.endArray().endObject();
+    return FormCodec::encode(json_.text(), "status=ok&myJson=");
 }
 
 } // namespace maker

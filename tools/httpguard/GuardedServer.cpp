@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -102,10 +103,9 @@ ssize_t sendSome(int fd, std::string_view first, std::string_view second, std::s
     }
 }
 
-// All of the bytes, or false when the client stopped taking them.
+// All of the bytes from `done` on, or false when the client stopped taking them.
 bool sendAll(int fd, std::string_view first, std::string_view second,
-             std::chrono::milliseconds timeout) {
-    std::size_t done = 0;
+             std::chrono::milliseconds timeout, std::size_t done = 0) {
     while (done < first.size() + second.size()) {
         const ssize_t now = sendSome(fd, first, second, done);
         if (now < 0 || (std::size_t(now) == done && !waitWritable(fd, timeout)))
@@ -207,6 +207,8 @@ struct GuardedServer::Counts {
     std::mutex mutex;
     int open = 0;
     std::unordered_map<std::string, int> perAddress;
+    int answersDue = 0; // requests set aside for their service's answer
+    std::condition_variable allAnswered;
 };
 
 struct GuardedServer::Connection {
@@ -214,8 +216,9 @@ struct GuardedServer::Connection {
     int fd = -1;
     std::string ip;
     int port = 0;
-    Loop* home = nullptr;            // the loop that reads it, for its whole life
-    bool fresh = true;                   // accepted, not yet taken in by its loop
+    Loop* home = nullptr;  // the loop that reads it, for its whole life
+    bool fresh = true;     // accepted, not yet taken in by its loop
+    bool answered = false; // back from its service with a reply to write
     std::string received;                // bytes not yet used
     Phase phase = Phase::Head;
     SteadyClock::time_point deadline;
@@ -227,7 +230,7 @@ struct GuardedServer::Connection {
     int served = 0;
     bool close = false;  // set by a worker that is done with it
     bool counted = true; // against its address's cap; not once it has been refused
-    // A reply being written by the loop: what the socket has not taken yet.
+    // The reply being written: what the socket has not taken yet.
     std::string replyHead;
     std::shared_ptr<const std::string> replyBody;
     std::size_t replySent = 0;
@@ -241,7 +244,8 @@ class GuardedServer::Loop {
 public:
     using Loops = std::vector<std::unique_ptr<Loop>>;
 
-    Loop(GuardedServer& s, httplib::TaskQueue& workers, const Loops& all, bool accepts)
+    // Workers only for cpp-httplib's routes.
+    Loop(GuardedServer& s, httplib::TaskQueue* workers, const Loops& all, bool accepts)
         : s_(s), limits_(s.limits_), workers_(workers), all_(all), accepts_(accepts) {}
 
     ~Loop() {
@@ -264,12 +268,16 @@ public:
             if (SteadyClock::now() >= nextExpiry_)
                 expire();
         }
-        for (auto& [fd, c] : idle_)
+        for (auto& [fd, c] : idle_) {
+            if (c->phase == Connection::Phase::Writing)
+                finishReply(*c);
             closeNow(*c);
+        }
         idle_.clear();
     }
 
-    // After the workers have finished: the connections they served come back to be closed.
+    // Once the workers have finished and every answer has come: the connections they served
+    // come back to be closed.
     void finish() { takeBack(); }
 
     // From any thread: the loop takes the connection in, new or done with by a worker.
@@ -503,14 +511,14 @@ private:
         ++c.served;
         const bool closeAfter =
             !c.head->keepAlive || c.served >= limits_.requestsPerConnection || s_.stopping_;
-        if (s_.service_ && !s_.service_->mayWait(requestOf(c)))
+        if (s_.service_ && !s_.service_->answersLater(requestOf(c)))
             return serveHere(it, closeAfter);
         std::unique_ptr<Connection> owned = std::move(it->second);
         idle_.erase(it);
-        // A worker writes to it now: the loop stops watching it until it comes back.
+        // It is served elsewhere now: the loop stops watching it until it comes back.
         epoll_ctl(epoll_, EPOLL_CTL_DEL, owned->fd, nullptr);
         if (s_.service_)
-            toService(std::move(owned), closeAfter);
+            setAside(std::move(owned), closeAfter);
         else
             toRoutes(std::move(owned), closeAfter);
         return false;
@@ -522,7 +530,7 @@ private:
         c->body.clear();
         GuardedServer& s = s_;
         auto shared = std::make_shared<std::unique_ptr<Connection>>(std::move(c));
-        workers_.enqueue([&s, shared, closeAfter, request = std::move(request)]() mutable {
+        workers_->enqueue([&s, shared, closeAfter, request = std::move(request)]() mutable {
             Connection& conn = **shared;
             RequestStream stream(std::move(request), conn.fd, conn.ip, conn.port,
                                  s.limits_.writeTimeout);
@@ -533,19 +541,19 @@ private:
         });
     }
 
-    void toService(std::unique_ptr<Connection> c, bool closeAfter) {
-        GuardedServer& s = s_;
-        auto shared = std::make_shared<std::unique_ptr<Connection>>(std::move(c));
-        workers_.enqueue([&s, shared, closeAfter] {
-            Connection& conn = **shared;
-            const Response reply = serveSafely(s, conn);
-            writeReply(conn, reply, closeAfter);
-            conn.close = !sendAll(conn.fd, conn.replyHead, conn.replyBody ? std::string_view(*conn.replyBody) : "",
-                                  s.limits_.writeTimeout) ||
-                         closeAfter;
-            conn.replyBody.reset();
-            conn.home->adopt(std::move(*shared));
-        });
+    void setAside(std::unique_ptr<Connection> c, bool closeAfter) {
+        c->closeAfterReply = closeAfter;
+        {
+            std::lock_guard lock(s_.counts_->mutex);
+            ++s_.counts_->answersDue;
+        }
+        Connection& conn = *c;
+        auto state = std::make_shared<Answer::State>(s_, std::move(c));
+        try {
+            s_.service_->serveLater(requestOf(conn), Answer(std::move(state)));
+        } catch (...) {
+            // Unanswered, the request gets its 500 once the last Answer is gone.
+        }
     }
 
     // The service's reply; a service that throws gets the front's own 500.
@@ -553,11 +561,16 @@ private:
         try {
             return s.service_->serve(requestOf(c));
         } catch (...) {
-            const std::string& target = c.head->target;
-            RefusalReply r = s.refusals_({500, c.head->method, target.substr(0, target.find('?'))});
-            return Response{500, std::move(r.contentType),
-                            std::make_shared<const std::string>(std::move(r.body))};
+            return failure(s, c);
         }
+    }
+
+public:
+    static Response failure(GuardedServer& s, const Connection& c) {
+        const std::string& target = c.head->target;
+        RefusalReply r = s.refusals_({500, c.head->method, target.substr(0, target.find('?'))});
+        return Response{500, std::move(r.contentType),
+                        std::make_shared<const std::string>(std::move(r.body))};
     }
 
     // Readies the reply's bytes in the connection; a HEAD request gets the head alone.
@@ -571,6 +584,7 @@ private:
         c.body.clear();
     }
 
+private:
     bool serveHere(Connections::iterator it, bool closeAfter) {
         Connection& c = *it->second;
         writeReply(c, serveSafely(s_, c), closeAfter);
@@ -609,6 +623,13 @@ private:
         return true;
     }
 
+    // At a stop: the rest of the reply, waiting for the client as a worker would.
+    void finishReply(Connection& c) {
+        const std::string_view body = c.replyBody ? std::string_view(*c.replyBody) : "";
+        sendAll(c.fd, c.replyHead, body, limits_.writeTimeout, c.replySent);
+        c.replyBody.reset();
+    }
+
     void readyForNext(Connection& c) {
         c.phase = Connection::Phase::Head;
         c.head.reset();
@@ -627,17 +648,22 @@ private:
             back.swap(returned_);
         }
         for (auto& c : back) {
+            if (c->answered && s_.stopping_)
+                finishReply(*c);
             if (c->close || s_.stopping_ || !watch(c->fd)) {
                 closeNow(*c);
                 continue;
             }
             if (c->fresh)
                 setDeadline(*c, c->deadline);
-            else
+            else if (!c->answered)
                 readyForNext(*c);
             c->fresh = false;
+            const bool answered = std::exchange(c->answered, false);
             const int fd = c->fd;
             const auto it = idle_.emplace(fd, std::move(c)).first;
+            if (answered && !flush(it))
+                continue;
             // A pipelined request may be here already.
             Connection& taken = *it->second;
             if (!taken.received.empty() && taken.phase != Connection::Phase::Draining)
@@ -718,7 +744,7 @@ private:
 
     GuardedServer& s_;
     const Limits& limits_;
-    httplib::TaskQueue& workers_;
+    httplib::TaskQueue* workers_;
     const Loops& all_;
     const bool accepts_;
     std::size_t nextHome_ = 0;
@@ -729,6 +755,43 @@ private:
     std::mutex mutex_;
     std::deque<std::unique_ptr<Connection>> returned_;
 };
+
+// A request set aside for its service's answer, with its connection.
+struct Answer::State {
+    GuardedServer& server;
+    std::unique_ptr<GuardedServer::Connection> connection;
+    std::mutex mutex;
+
+    State(GuardedServer& s, std::unique_ptr<GuardedServer::Connection> c)
+        : server(s), connection(std::move(c)) {}
+
+    ~State() {
+        if (connection)
+            deliver(GuardedServer::Loop::failure(server, *connection));
+    }
+
+    void deliver(const Response& reply) {
+        std::unique_ptr<GuardedServer::Connection> c;
+        {
+            std::lock_guard lock(mutex);
+            c = std::move(connection);
+        }
+        if (!c)
+            return; // answered already
+        GuardedServer::Loop::writeReply(*c, reply, c->closeAfterReply);
+        c->answered = true;
+        GuardedServer::Loop* home = c->home;
+        home->adopt(std::move(c));
+        GuardedServer::Counts& counts = *server.counts_;
+        std::lock_guard lock(counts.mutex);
+        if (--counts.answersDue == 0)
+            counts.allAnswered.notify_all();
+    }
+};
+
+void Answer::operator()(Response response) const {
+    state_->deliver(response);
+}
 
 GuardedServer::GuardedServer(Limits limits, RefusalWriter refusals)
     : limits_(limits), refusals_(std::move(refusals)), core_(std::make_unique<Core>()),
@@ -793,12 +856,10 @@ bool GuardedServer::run() {
     if (listener_ < 0 || wake_ < 0)
         return false;
     const int count = limits_.loops > 0 ? limits_.loops : std::min(4, cpusToRunOn());
-    std::unique_ptr<httplib::TaskQueue> workers(
-        service_ ? new httplib::ThreadPool(std::size_t(std::max(1, limits_.workers)))
-                 : core_->new_task_queue());
+    std::unique_ptr<httplib::TaskQueue> workers(service_ ? nullptr : core_->new_task_queue());
     Loop::Loops loops;
     for (int i = 0; i < count; ++i)
-        loops.push_back(std::make_unique<Loop>(*this, *workers, loops, i == 0));
+        loops.push_back(std::make_unique<Loop>(*this, workers.get(), loops, i == 0));
     const bool opened = std::all_of(loops.begin(), loops.end(), [](auto& l) { return l->open(); });
     if (opened) {
         running_ = true;
@@ -810,7 +871,12 @@ bool GuardedServer::run() {
             t.join();
     }
     // The requests being served are finished; their connections come back to be closed.
-    workers->shutdown();
+    if (workers)
+        workers->shutdown();
+    {
+        std::unique_lock lock(counts_->mutex);
+        counts_->allAnswered.wait(lock, [this] { return counts_->answersDue == 0; });
+    }
     for (auto& loop : loops)
         loop->finish();
     running_ = false;

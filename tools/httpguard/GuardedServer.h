@@ -25,11 +25,9 @@ struct Limits {
     int maxConnections = 512;
     int connectionsPerAddress = 32;
     int requestsPerConnection = 100;
-    // Event loops reading the connections, each on its own thread; 0 is one for each CPU the
-    // process may run on, at most four.
+    // Event loops reading the connections, each on its own thread: one for each CPU the
+    // process may run on, at most this many.
     int loops = 1;
-    // Threads that serve the requests which may wait (only with a Service).
-    int workers = 8;
 };
 
 // A request the front answered itself. method and path are empty when the request line could
@@ -59,16 +57,32 @@ struct Response {
     std::shared_ptr<const std::string> body;
 };
 
-// Serves requests without cpp-httplib: the front writes the reply itself, with one system
+// Completes a request that its service answers later: from any thread, once. A request
+// whose every Answer is dropped unanswered gets a 500, so that no client waits for ever.
+class Answer {
+public:
+    void operator()(Response response) const;
+
+private:
+    friend class GuardedServer;
+    struct State;
+    explicit Answer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+// Serves requests without cpp-httplib: the front writes the replies itself, with one system
 // call where the socket takes it all.
 class Service {
 public:
     virtual ~Service() = default;
-    // Whether serving the request may wait, for a disk sync say. Those go to the worker
-    // threads; the others are served at once on the loop that read them, which must then
-    // never block.
-    virtual bool mayWait(const Request& request) const = 0;
+    // Whether the service answers the request later, from another thread (a write once it
+    // is on disk, say): it then goes to serveLater() and its connection waits aside while
+    // the loop serves others. The rest go to serve(), on the loop that read them, which
+    // must therefore not block.
+    virtual bool answersLater(const Request& request) const = 0;
     virtual Response serve(const Request& request) = 0;
+    // The request stays valid until it is answered.
+    virtual void serveLater(const Request& request, Answer answer) = 0;
 };
 
 // The front of our servers: its own accept loop reads every request whole, on one thread and
@@ -84,9 +98,10 @@ public:
 // strictly, chunked bodies decoded and counted as they arrive, 413 and 400 at once from the
 // head. Only complete, unambiguous requests reach a worker.
 //
-// With a Service in place of cpp-httplib the loops also write the replies: a request that
-// cannot wait is served on the loop that read it, with no hand-over to another thread, which
-// is what lets a cached reply go out at the speed of a static file server.
+// With a Service in place of cpp-httplib the loops also write the replies, and no worker
+// thread is involved: a request is served on the loop that read it, or set aside until its
+// service answers it from a thread of its own. That is what lets a cached reply go out at
+// the speed of a static file server.
 class GuardedServer {
 public:
     // Requests that pass are served by routes().
@@ -115,6 +130,7 @@ private:
     class Loop;
     struct Counts;
     struct Connection;
+    friend struct Answer::State;
 
     Limits limits_;
     RefusalWriter refusals_;
