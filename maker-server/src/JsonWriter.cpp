@@ -75,8 +75,15 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
 void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
     static constexpr char digits[] = "0123456789abcdef";
     out.push_back('"');
-    for (const char c : text) {
+    // Runs of characters that need no escape are copied whole.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -94,15 +101,12 @@ void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
             out += "\\t";
             break;
         default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out.push_back(digits[byte >> 4]);
-                out.push_back(digits[byte & 0x0F]);
-            } else {
-                out.push_back(c);
-            }
+            out += "\\u00";
+            out.push_back(digits[byte >> 4]);
+            out.push_back(digits[byte & 0x0F]);
         }
     }
+    out.append(text, plain);
     out.push_back('"');
 }
 

@@ -855,7 +855,7 @@ int GuardedServer::bind(const std::string& host, int port) {
 bool GuardedServer::run() {
     if (listener_ < 0 || wake_ < 0)
         return false;
-    const int count = limits_.loops > 0 ? limits_.loops : std::min(4, cpusToRunOn());
+    const int count = std::clamp(cpusToRunOn(), 1, std::max(1, limits_.loops));
     std::unique_ptr<httplib::TaskQueue> workers(service_ ? nullptr : core_->new_task_queue());
     Loop::Loops loops;
     for (int i = 0; i < count; ++i)
