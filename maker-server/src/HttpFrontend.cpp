@@ -91,16 +91,14 @@ httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
 }
 
 void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answer answer) {
-    routes_.write(toRequest(request), Instant::now(),
-                  [this, answer = std::move(answer)](Reply reply) {
-                      answer(toResponse(reply, "write"));
-                  });
+    routes_.write(
+        toRequest(request), Instant::now(),
+        [this, answer = std::move(answer)](Reply reply) { answer(toResponse(reply, "write")); });
 }
 
 httpguard::Response HttpFrontend::toResponse(Reply& reply, std::string_view route) {
     log_.write(route, reply.status, reply.body().size());
-    return httpguard::Response{reply.status, std::move(reply.contentType),
-                               std::move(reply.shared)};
+    return httpguard::Response{reply.status, std::move(reply.contentType), std::move(reply.shared)};
 }
 
 HttpFrontend::~HttpFrontend() = default;

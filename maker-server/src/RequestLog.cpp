@@ -40,9 +40,9 @@ void RequestLog::write(std::string_view route, int status, std::size_t replyByte
     if (!enabled_)
         return;
     char rest[64];
-    const int length = std::snprintf(rest, sizeof rest, " %.*s %d %zu\n",
-                                     static_cast<int>(route.size()), route.data(), status,
-                                     replyBytes);
+    const int length =
+        std::snprintf(rest, sizeof rest, " %.*s %d %zu\n", static_cast<int>(route.size()),
+                      route.data(), status, replyBytes);
     if (length <= 0)
         return;
     const std::time_t now = std::time(nullptr);

@@ -122,8 +122,8 @@ void Routes::write(const HttpRequest& request, const Instant& now, Answer answer
     store_.submit(std::move(*checked.reading), now.unixSeconds,
                   [this, answer = std::move(answer)](bool stored) {
                       if (!stored)
-                          return answer(
-                              Reply::error(503, "the reading could not be stored, try again later"));
+                          return answer(Reply::error(
+                              503, "the reading could not be stored, try again later"));
                       // Dropped before the answer, so that the writer's next read shows its row.
                       cache_.invalidate();
                       answer(Reply::ok());

@@ -219,7 +219,7 @@ struct GuardedServer::Connection {
     Loop* home = nullptr;  // the loop that reads it, for its whole life
     bool fresh = true;     // accepted, not yet taken in by its loop
     bool answered = false; // back from its service with a reply to write
-    std::string received;                // bytes not yet used
+    std::string received;  // bytes not yet used
     Phase phase = Phase::Head;
     SteadyClock::time_point deadline;
     bool requestStarted = true; // a new connection's deadline runs from its accept
@@ -319,8 +319,8 @@ private:
     void waitOnce() {
         int timeout = -1;
         if (nextExpiry_ != SteadyClock::time_point::max()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextExpiry_ -
-                                                                            SteadyClock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(nextExpiry_ - SteadyClock::now());
             timeout = int(std::clamp<long long>(left.count(), 0, 60000));
         }
         epoll_event events[64];
@@ -431,8 +431,7 @@ private:
             Connection& c = *it->second;
             if (c.phase == Connection::Phase::Head) {
                 const std::optional<std::size_t> end = RequestHead::end(c.received);
-                if (end ? *end > limits_.maxHeadBytes
-                        : c.received.size() > limits_.maxHeadBytes) {
+                if (end ? *end > limits_.maxHeadBytes : c.received.size() > limits_.maxHeadBytes) {
                     // The request line alone too long is an address too long.
                     const std::size_t lineEnd = c.received.find('\n');
                     return refuse(c, lineEnd == c.received.npos || lineEnd > limits_.maxHeadBytes
@@ -453,8 +452,7 @@ private:
                 c.chunked.reset();
                 if (c.head->chunked)
                     c.chunked.emplace(limits_.maxBodyBytes);
-                const bool bodyFollows =
-                    c.head->chunked || c.head->contentLength.value_or(0) > 0;
+                const bool bodyFollows = c.head->chunked || c.head->contentLength.value_or(0) > 0;
                 if (c.head->expectContinue && bodyFollows) {
                     static constexpr std::string_view goOn = "HTTP/1.1 100 Continue\r\n\r\n";
                     sendAll(c.fd, goOn, {}, limits_.writeTimeout);
@@ -749,7 +747,7 @@ private:
     const bool accepts_;
     std::size_t nextHome_ = 0;
     int epoll_ = -1;
-    int wake_ = -1; // adopt() wakes the loop
+    int wake_ = -1;    // adopt() wakes the loop
     Connections idle_; // read by this loop, not by a worker
     SteadyClock::time_point nextExpiry_ = SteadyClock::time_point::max();
     std::mutex mutex_;
