@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace maker {
 
@@ -75,35 +74,29 @@ FormCodec::Decoded FormCodec::decode(std::string_view body) {
 }
 
 std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
-    // Each byte's encoding, padded to four bytes: its length, then the text. Every byte is
-    // written as three and the end moved on by its length, so the loop has no branch.
-    struct Escape {
-        char length;
-        char text[3];
-    };
-    static constexpr auto escapes = [] {
-        constexpr char digits[] = "0123456789ABCDEF";
-        std::array<Escape, 256> table{};
-        for (int c = 0; c < 256; ++c) {
-            if (isUnreserved(static_cast<unsigned char>(c)))
-                table[std::size_t(c)] = {1, {static_cast<char>(c), 0, 0}};
-            else
-                table[std::size_t(c)] = {3, {'%', digits[c >> 4], digits[c & 0x0F]}};
-        }
+    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr auto kept = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = isUnreserved(static_cast<unsigned char>(c));
         return table;
     }();
+    // Sized exactly first, so that the text is written in one allocation with no checks.
     std::size_t size = prefix.size();
     for (const char c : text)
-        size += std::size_t(escapes[static_cast<unsigned char>(c)].length);
-    // Two bytes of room for the last byte's padding, cut off again below.
-    std::string out(size + 2, '\0');
+        size += kept[static_cast<unsigned char>(c)] ? 1 : 3;
+    std::string out(size, '\0');
     char* at = std::copy(prefix.begin(), prefix.end(), out.data());
     for (const char c : text) {
-        const Escape& escape = escapes[static_cast<unsigned char>(c)];
-        std::memcpy(at, escape.text, 3);
-        at += escape.length;
+        const auto byte = static_cast<unsigned char>(c);
+        if (kept[byte]) {
+            *at++ = c;
+        } else {
+            *at++ = '%';
+            *at++ = digits[byte >> 4];
+            *at++ = digits[byte & 0x0F];
+        }
     }
-    out.resize(size);
     return out;
 }
 
