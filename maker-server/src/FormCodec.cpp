@@ -74,6 +74,12 @@ FormCodec::Decoded FormCodec::decode(std::string_view body) {
 }
 
 std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
+    std::string out(prefix);
+    appendEncoded(out, text);
+    return out;
+}
+
+void FormCodec::appendEncoded(std::string& out, std::string_view text) {
     static constexpr char digits[] = "0123456789ABCDEF";
     static constexpr auto kept = [] {
         std::array<bool, 256> table{};
@@ -81,12 +87,14 @@ std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
             table[std::size_t(c)] = isUnreserved(static_cast<unsigned char>(c));
         return table;
     }();
-    // Sized exactly first, so that the text is written in one allocation with no checks.
-    std::size_t size = prefix.size();
+    // Sized exactly first, so that the text is written with no checks and at most one
+    // allocation.
+    std::size_t size = 0;
     for (const char c : text)
         size += kept[static_cast<unsigned char>(c)] ? 1 : 3;
-    std::string out(size, '\0');
-    char* at = std::copy(prefix.begin(), prefix.end(), out.data());
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (kept[byte]) {
@@ -97,7 +105,6 @@ std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
             *at++ = digits[byte & 0x0F];
         }
     }
-    return out;
 }
 
 std::string FormCodec::encodePairs(const std::vector<std::pair<std::string, std::string>>& pairs) {

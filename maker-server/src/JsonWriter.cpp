@@ -2,12 +2,6 @@
 
 namespace maker {
 
-void JsonWriter::clear() {
-    out_.clear();
-    hasItems_.clear();
-    afterKey_ = false;
-}
-
 void JsonWriter::separate() {
     if (afterKey_) {
         afterKey_ = false;

@@ -24,8 +24,6 @@ public:
     JsonWriter& raw(std::string_view json);
 
     const std::string& text() const { return out_; }
-    // Starts again, keeping the memory of the text.
-    void clear();
 
     static void appendQuoted(std::string& out, std::string_view text);
 
