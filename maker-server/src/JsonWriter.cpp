@@ -67,41 +67,33 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
 }
 
 void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
+    out.push_back('"');
+    escaped(text, [&](std::string_view piece) { out += piece; });
+    out.push_back('"');
+}
+
+std::string_view JsonWriter::escape(unsigned char byte, char (&room)[6]) {
     static constexpr char digits[] = "0123456789abcdef";
-    out.push_back('"');
-    // Runs of characters that need no escape are copied whole.
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += "\\u00";
-            out.push_back(digits[byte >> 4]);
-            out.push_back(digits[byte & 0x0F]);
-        }
+    switch (byte) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        room[0] = '\\';
+        room[1] = 'u';
+        room[2] = '0';
+        room[3] = '0';
+        room[4] = digits[byte >> 4];
+        room[5] = digits[byte & 0x0F];
+        return std::string_view(room, 6);
     }
-    out.append(text, plain);
-    out.push_back('"');
 }
 
 } // namespace maker

@@ -82,39 +82,9 @@ std::string ReadReply::finish() {
 }
 
 void ReadReply::appendEncodedString(std::string& out, std::string_view text) {
-    // JSON's escapes, already percent-encoded; the hex digits of \u00XX need no encoding.
-    static constexpr char hex[] = "0123456789abcdef";
     out += "%22";
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
-            continue;
-        FormCodec::appendEncoded(out, text.substr(plain, i - plain));
-        plain = i + 1;
-        switch (byte) {
-        case '"':
-            out += "%5C%22";
-            break;
-        case '\\':
-            out += "%5C%5C";
-            break;
-        case '\n':
-            out += "%5Cn";
-            break;
-        case '\r':
-            out += "%5Cr";
-            break;
-        case '\t':
-            out += "%5Ct";
-            break;
-        default:
-            out += "%5Cu00";
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0x0F]);
-        }
-    }
-    FormCodec::appendEncoded(out, text.substr(plain));
+    JsonWriter::escaped(text,
+                        [&](std::string_view piece) { FormCodec::appendEncoded(out, piece); });
     out += "%22";
 }
 
