@@ -366,8 +366,8 @@ void Camera::cliShareStep2() {
         fadeCover(0, 0.2);
         return;
     }
-    savedFile = QDir(devices_.snapsFolder).filePath(name);
-    if (devices_.share.shareImage(QUrl::fromLocalFile(savedFile), QStringLiteral("Share Photo")))
+    const QString saved = QDir(devices_.snapsFolder).filePath(name);
+    if (devices_.share.shareImage(QUrl::fromLocalFile(saved), QStringLiteral("Share Photo")))
         dispatch(QStringLiteral("tracciaShare"));
     shareTimer_.start();
 }

@@ -59,8 +59,6 @@ public:
     int ora = 0, minuto = 0, secondo = 0;
     // A line for the debug console, read by the handler of "consoleEvent".
     QString console;
-    // The file last written for sharing.
-    QString savedFile;
 
     void setOra(int h, int m, int s);
     void access();
