@@ -4,6 +4,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
+#include "platform/DesktopPhotoDevices.h"
 #include "platform/Device.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
@@ -63,12 +64,13 @@ int main(int argc, char** argv) {
                         config.integer("app", "httpMaxReplyBytes", 4 << 20));
     platform::DesktopAdsSdk ads;
     platform::QtGeolocation geolocation(config.value("location", "nmea"));
+    platform::DesktopPhotoDevices photo(clock, cl->headless);
     platform::Stage stage(clock);
 
     // The phone is held in portrait whatever the platform reports.
     const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
-    auto* root =
-        new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation}, screen);
+    auto* root = new tovrinmain(
+        stage, AppServices{config, storage, http, ads, geolocation, photo.devices()}, screen);
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     if (!cl->script.isEmpty()) {
         runner = std::make_unique<platform::ScriptRunner>(
             stage, view, [] { return Model::instance().toJson(); });
+        runner->setDeviceAnswers(&photo.answers);
         if (!runner->load(cl->script, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;

@@ -1,5 +1,8 @@
 #include "FormCodec.h"
 
+#include <algorithm>
+#include <array>
+
 namespace maker {
 
 namespace {
@@ -14,7 +17,7 @@ int hexValue(char c) {
     return -1;
 }
 
-bool isUnreserved(unsigned char c) {
+constexpr bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.' || c == '~';
 }
@@ -70,21 +73,38 @@ FormCodec::Decoded FormCodec::decode(std::string_view body) {
     return {std::move(fields), {}};
 }
 
-std::string FormCodec::encode(std::string_view text) {
+std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
+    std::string out(prefix);
+    appendEncoded(out, text);
+    return out;
+}
+
+void FormCodec::appendEncoded(std::string& out, std::string_view text) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
+    static constexpr auto kept = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = isUnreserved(static_cast<unsigned char>(c));
+        return table;
+    }();
+    // Sized exactly first, so that the text is written with no checks and at most one
+    // allocation.
+    std::size_t size = 0;
+    for (const char c : text)
+        size += kept[static_cast<unsigned char>(c)] ? 1 : 3;
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            out.push_back(c);
+        if (kept[byte]) {
+            *at++ = c;
         } else {
-            out.push_back('%');
-            out.push_back(digits[byte >> 4]);
-            out.push_back(digits[byte & 0x0F]);
+            *at++ = '%';
+            *at++ = digits[byte >> 4];
+            *at++ = digits[byte & 0x0F];
         }
     }
-    return out;
 }
 
 std::string FormCodec::encodePairs(const std::vector<std::pair<std::string, std::string>>& pairs) {

@@ -26,7 +26,10 @@ public:
 
     // Percent-encodes every byte except A-Z a-z 0-9 - _ . ~ (spaces become %20, never "+",
     // so that decoders which do not know the "+" rule read the same text).
-    static std::string encode(std::string_view text);
+    // `prefix` goes before the encoded text as it is.
+    static std::string encode(std::string_view text, std::string_view prefix = {});
+    // The same, appended to `out`.
+    static void appendEncoded(std::string& out, std::string_view text);
 
     static std::string encodePairs(const std::vector<std::pair<std::string, std::string>>& pairs);
 

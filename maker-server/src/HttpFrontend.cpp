@@ -1,7 +1,5 @@
 #include "HttpFrontend.h"
 
-#include <httplib.h>
-
 #include <utility>
 
 namespace maker {
@@ -37,17 +35,9 @@ const char* errorMessage(int status) {
     }
 }
 
-HttpRequest toRequest(const httplib::Request& in) {
-    HttpRequest out;
-    out.method = in.method;
-    out.path = in.path;
-    out.client = in.remote_addr;
-    out.body = in.body;
-    if (in.method == "GET") {
-        for (const auto& [name, value] : in.params)
-            out.query.emplace(name, value);
-    }
-    return out;
+// The path before any query, as the routes compare it.
+std::string_view pathOf(std::string_view target) {
+    return target.substr(0, target.find('?'));
 }
 
 httpguard::Limits limitsOf(const Settings& settings) {
@@ -59,7 +49,20 @@ httpguard::Limits limitsOf(const Settings& settings) {
     l.maxConnections = settings.maxConnections;
     l.connectionsPerAddress = settings.connectionsPerAddress;
     l.requestsPerConnection = settings.keepAliveRequests;
+    l.loops = settings.threads;
     return l;
+}
+
+HttpRequest toRequest(const httpguard::Request& request) {
+    const std::string_view target = request.target;
+    const std::string_view path = pathOf(target);
+    HttpRequest in{request.method, path, {}, request.body, request.client};
+    if (request.method == "GET" && path.size() < target.size()) {
+        // A query that is not strict variables names no app: as good as none.
+        if (auto query = FormCodec::decode(target.substr(path.size() + 1)); query.fields)
+            in.query = std::move(*query.fields);
+    }
+    return in;
 }
 
 } // namespace
@@ -67,39 +70,35 @@ httpguard::Limits limitsOf(const Settings& settings) {
 HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
     : routes_(routes), log_(settings.logRequests),
       server_(std::make_unique<httpguard::GuardedServer>(
-          limitsOf(settings), [this](const httpguard::Refusal& refused) {
+          limitsOf(settings),
+          [this](const httpguard::Refusal& refused) {
               const Reply reply = Reply::error(refused.status, errorMessage(refused.status));
               log_.write(routes_.routeName(refused.method, refused.path), refused.status,
-                         reply.body.size());
-              return httpguard::RefusalReply{reply.contentType, reply.body};
-          })) {
-    httplib::Server& server = server_->routes();
-    const int threads = settings.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+                         reply.body().size());
+              return httpguard::RefusalReply{reply.contentType, reply.body()};
+          },
+          static_cast<httpguard::Service&>(*this))) {}
 
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        Reply reply = routes_.handle(toRequest(req), Instant::now());
-        res.status = reply.status;
-        res.set_header("Content-Type", reply.contentType);
-        res.body = std::move(reply.body); // a read reply is kilobytes: moved, not copied
-    };
-    server.Post(".*", handler);
-    server.Get(".*", handler);
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            const Reply reply = Reply::error(res.status, errorMessage(res.status));
-            res.set_content(reply.body, reply.contentType.c_str());
-        }
-    });
-    server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            const Reply reply = Reply::error(500, "the request could not be handled");
-            res.status = reply.status;
-            res.set_content(reply.body, reply.contentType.c_str());
-        });
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        log_.write(routes_.routeName(req.method, req.path), res.status, res.body.size());
-    });
+bool HttpFrontend::answersLater(const httpguard::Request& request) const {
+    // A write is answered once it is on disk; everything else is served from memory or from
+    // a read connection, which never waits for a write.
+    return routes_.routeName(request.method, pathOf(request.target)) == "write";
+}
+
+httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
+    Reply reply = routes_.handle(toRequest(request), Instant::now());
+    return toResponse(reply, routes_.routeName(request.method, pathOf(request.target)));
+}
+
+void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answer answer) {
+    routes_.write(
+        toRequest(request), Instant::now(),
+        [this, answer = std::move(answer)](Reply reply) { answer(toResponse(reply, "write")); });
+}
+
+httpguard::Response HttpFrontend::toResponse(Reply& reply, std::string_view route) {
+    log_.write(route, reply.status, reply.body().size());
+    return httpguard::Response{reply.status, std::move(reply.contentType), std::move(reply.shared)};
 }
 
 HttpFrontend::~HttpFrontend() = default;
@@ -109,7 +108,9 @@ int HttpFrontend::bind(const std::string& host, int port) {
 }
 
 bool HttpFrontend::run() {
-    return server_->run();
+    const bool served = server_->run();
+    log_.flush();
+    return served;
 }
 
 void HttpFrontend::stop() {

@@ -11,13 +11,14 @@
 namespace maker {
 
 // Puts the routes on a socket: our guarded front reads each request whole (a total deadline,
-// connection caps, strict heads, bodies counted as they arrive), then cpp-httplib serves it
-// on a pool of worker threads. URL-encoded replies for every error the front or the library
-// raises itself, and one log line per request.
-class HttpFrontend {
+// connection caps, strict heads, bodies counted as they arrive) and writes the reply itself.
+// Every request is served on the event loop that read it; a write is answered from the
+// store's thread once it is on disk, while the loop goes on. URL-encoded replies for every
+// error, and one log line per request.
+class HttpFrontend : private httpguard::Service {
 public:
     HttpFrontend(Routes& routes, const Settings& settings);
-    ~HttpFrontend();
+    ~HttpFrontend() override;
 
     // The port bound (a free one when port is 0), or -1.
     int bind(const std::string& host, int port);
@@ -27,6 +28,12 @@ public:
     bool isRunning() const;
 
 private:
+    bool answersLater(const httpguard::Request& request) const override;
+    httpguard::Response serve(const httpguard::Request& request) override;
+    void serveLater(const httpguard::Request& request, httpguard::Answer answer) override;
+    // Logs the reply, whose body moves into the response.
+    httpguard::Response toResponse(Reply& reply, std::string_view route);
+
     Routes& routes_;
     RequestLog log_;
     std::unique_ptr<httpguard::GuardedServer> server_;

@@ -67,37 +67,33 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
 }
 
 void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
+    out.push_back('"');
+    escaped(text, [&](std::string_view piece) { out += piece; });
+    out.push_back('"');
+}
+
+std::string_view JsonWriter::escape(unsigned char byte, char (&room)[6]) {
     static constexpr char digits[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out.push_back(digits[byte >> 4]);
-                out.push_back(digits[byte & 0x0F]);
-            } else {
-                out.push_back(c);
-            }
-        }
+    switch (byte) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        room[0] = '\\';
+        room[1] = 'u';
+        room[2] = '0';
+        room[3] = '0';
+        room[4] = digits[byte >> 4];
+        room[5] = digits[byte & 0x0F];
+        return std::string_view(room, 6);
     }
-    out.push_back('"');
 }
 
 } // namespace maker

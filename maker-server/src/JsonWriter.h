@@ -27,7 +27,27 @@ public:
 
     static void appendQuoted(std::string& out, std::string_view text);
 
+    // Hands the text to `append` in the pieces of a JSON string's inside: the runs that need
+    // no escape as they are, and the escape of each byte that needs one.
+    template <class Append> static void escaped(std::string_view text, Append append) {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 0x20 && byte != '"' && byte != '\\')
+                continue;
+            if (i > plain)
+                append(text.substr(plain, i - plain));
+            plain = i + 1;
+            char room[6];
+            append(escape(byte, room));
+        }
+        if (plain < text.size())
+            append(text.substr(plain));
+    }
+
 private:
+    // The escape of a quote, a backslash or a control character; `room` holds \u00XX.
+    static std::string_view escape(unsigned char byte, char (&room)[6]);
     void separate();
 
     std::string out_;

@@ -7,9 +7,10 @@ namespace maker {
 RateLimiter::RateLimiter(double perSecond, double burst, std::size_t maxClients)
     : perSecond_(perSecond), burst_(std::max(burst, 1.0)), maxClients_(maxClients) {}
 
-bool RateLimiter::allow(const std::string& client, Time now) {
+bool RateLimiter::allow(std::string_view address, Time now) {
     if (perSecond_ <= 0)
         return true;
+    const std::string client(address);
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(client);
     if (it == buckets_.end()) {

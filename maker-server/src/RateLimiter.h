@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace maker {
@@ -19,7 +20,7 @@ public:
     // perSecond 0 turns the limit off.
     RateLimiter(double perSecond, double burst, std::size_t maxClients = 10000);
 
-    bool allow(const std::string& client, Time now);
+    bool allow(std::string_view client, Time now);
     std::size_t trackedClients() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace maker {
 
@@ -21,6 +22,15 @@ struct StoredReading {
     std::string temperature;
     std::string humidity;
     std::int64_t ts = 0; // Unix seconds, UTC
+};
+
+// The same, read in place from the database while a list is being written out.
+struct StoredReadingView {
+    std::string_view conditions;
+    std::string_view location;
+    std::string_view temperature;
+    std::string_view humidity;
+    std::int64_t ts = 0;
 };
 
 } // namespace maker

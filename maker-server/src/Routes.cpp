@@ -7,6 +7,7 @@
 #include "ServiceDocument.h"
 
 #include <algorithm>
+#include <future>
 
 namespace maker {
 
@@ -71,18 +72,29 @@ std::string_view Routes::routeName(std::string_view method, std::string_view pat
     return known ? names[static_cast<int>(r)] : "unknown";
 }
 
-Reply Routes::handle(const HttpRequest& request, const Instant& now) {
+std::optional<Reply> Routes::refusal(const HttpRequest& request, const Instant& now, Route r) {
     if (!limiter_.allow(request.client, now.steady))
         return Reply::error(429, "too many requests, try again later");
-    const Route r = route(request.path);
-    if (r == Route::Unknown)
+    // Only GET and POST name a script at all, as in the log.
+    if (r == Route::Unknown || (request.method != "GET" && request.method != "POST"))
         return Reply::error(404, "unknown script");
     const bool wantsGet = r == Route::Banner;
     if (request.method != (wantsGet ? "GET" : "POST"))
         return Reply::error(405, wantsGet ? "use GET" : "use POST");
+    return std::nullopt;
+}
+
+Reply Routes::handle(const HttpRequest& request, const Instant& now) {
+    const Route r = route(request.path);
+    if (r == Route::Write) {
+        auto replied = std::make_shared<std::promise<Reply>>();
+        std::future<Reply> reply = replied->get_future();
+        write(request, now, [replied](Reply r) { replied->set_value(std::move(r)); });
+        return reply.get();
+    }
+    if (auto refused = refusal(request, now, r))
+        return std::move(*refused);
     switch (r) {
-    case Route::Write:
-        return write(request, now);
     case Route::Read:
         return read(request);
     case Route::LangPack:
@@ -91,23 +103,31 @@ Reply Routes::handle(const HttpRequest& request, const Instant& now) {
         return published(document_);
     case Route::Banner:
         return banner(request);
+    case Route::Write:
     case Route::Unknown:
         break;
     }
     return Reply::error(404, "unknown script");
 }
 
-Reply Routes::write(const HttpRequest& request, const Instant& now) {
+void Routes::write(const HttpRequest& request, const Instant& now, Answer answer) {
+    if (auto refused = refusal(request, now, route(request.path)))
+        return answer(std::move(*refused));
     const auto form = FormCodec::decode(request.body);
     if (!form.fields)
-        return Reply::error(400, "the body is not URL-encoded variables: " + form.error);
-    const auto checked = ReadingValidator::validate(*form.fields);
+        return answer(Reply::error(400, "the body is not URL-encoded variables: " + form.error));
+    auto checked = ReadingValidator::validate(*form.fields);
     if (!checked.reading)
-        return Reply::error(400, checked.error);
-    if (!store_.add(*checked.reading, now.unixSeconds))
-        return Reply::error(503, "the reading could not be stored, try again later");
-    cache_.invalidate();
-    return Reply::ok();
+        return answer(Reply::error(400, checked.error));
+    store_.submit(std::move(*checked.reading), now.unixSeconds,
+                  [this, answer = std::move(answer)](bool stored) {
+                      if (!stored)
+                          return answer(Reply::error(
+                              503, "the reading could not be stored, try again later"));
+                      // Dropped before the answer, so that the writer's next read shows its row.
+                      cache_.invalidate();
+                      answer(Reply::ok());
+                  });
 }
 
 Reply Routes::read(const HttpRequest& request) {
@@ -123,22 +143,23 @@ Reply Routes::read(const HttpRequest& request) {
 
     if (useCache_)
         if (const auto cached = cache_.find(*rows))
-            return Reply::variables(*cached);
+            return Reply::variables(cached);
     const auto generation = cache_.generation();
-    const auto readings = store_.latest(*rows);
-    if (!readings)
+    ReadReply reply(paramJson_);
+    if (!store_.visitLatest(*rows, [&](const StoredReadingView& row) { reply.add(row); }))
         return Reply::error(503, "the readings cannot be read, try again later");
-    auto body = std::make_shared<const std::string>(ReadReply::render(paramJson_, *readings));
+    auto body = std::make_shared<const std::string>(reply.finish());
     if (useCache_)
         cache_.store(*rows, generation, body);
-    return Reply::variables(*body);
+    return Reply::variables(std::move(body));
 }
 
 Reply Routes::published(PublishedFile& file) {
     const auto rendered = file.current();
     if (!rendered->ok)
         return Reply::error(503, rendered->error);
-    return Reply{200, rendered->contentType, rendered->body};
+    // The body stays in the rendered file, which the reply keeps alive.
+    return Reply{200, rendered->contentType, Reply::Body(rendered, &rendered->body)};
 }
 
 Reply Routes::banner(const HttpRequest& request) {

@@ -23,7 +23,7 @@ struct Settings {
     std::string host = "127.0.0.1";
     int port = 8090;
     std::string database = "brevant-maker.sqlite";
-    int threads = 8;
+    int threads = 8; // event loops at most: one per CPU the server may run on, up to this
     std::size_t maxBodyBytes = 8192;
     std::size_t maxFileBytes = 1024 * 1024;
     double requestsPerSecond = 10;

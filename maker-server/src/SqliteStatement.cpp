@@ -48,10 +48,15 @@ void SqliteStatement::reset() {
 }
 
 std::string SqliteStatement::text(int column) const {
+    return std::string(view(column));
+}
+
+std::string_view SqliteStatement::view(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
-                 : std::string();
+    return bytes ? std::string_view(reinterpret_cast<const char*>(bytes),
+                                    static_cast<std::size_t>(size))
+                 : std::string_view();
 }
 
 std::int64_t SqliteStatement::integer(int column) const {

@@ -31,6 +31,8 @@ public:
     void reset();
 
     std::string text(int column) const;
+    // The column's bytes in the statement's own buffer: valid until the next step or reset.
+    std::string_view view(int column) const;
     std::int64_t integer(int column) const;
 
 private:

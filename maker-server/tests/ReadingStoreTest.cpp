@@ -100,3 +100,44 @@ TEST(ReadingStore, RefusesFilesItCannotUse) {
     EXPECT_FALSE(newer.store);
     EXPECT_NE(newer.error.find("newer"), std::string::npos);
 }
+
+TEST(ReadingStore, MovesADatabaseOfTheFirstSchemaOverInItsOrder) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.file("r.sqlite").c_str(), &db);
+    // The first schema, its rows inserted out of their order.
+    ASSERT_EQ(sqlite3_exec(db, R"sql(
+        CREATE TABLE readings (uuid TEXT PRIMARY KEY, conditions TEXT NOT NULL,
+            location TEXT NOT NULL, temperature TEXT NOT NULL, humidity TEXT NOT NULL,
+            ts INTEGER NOT NULL, seq INTEGER NOT NULL);
+        CREATE INDEX readings_by_seq ON readings(seq);
+        INSERT INTO readings VALUES ('uid1.1', '113', 'Rome', '20', '50', 100, 7);
+        INSERT INTO readings VALUES ('uid2.2', '113', 'Milan', '21', '51', 101, 9);
+        INSERT INTO readings VALUES ('uid3.3', '113', 'Turin', '--', '52', 102, 8);
+        PRAGMA user_version=1;
+    )sql",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    {
+        auto store = ReadingStore::open(dir.file("r.sqlite")).store;
+        ASSERT_TRUE(store);
+        EXPECT_EQ(locations(*store, 30), (std::vector<std::string>{"Milan", "Turin", "Rome"}));
+        const auto turin = store->latest(2)->back();
+        EXPECT_EQ(turin.temperature, "--");
+        EXPECT_EQ(turin.ts, 102);
+        // New writes go on top, and an installation seen before moves there.
+        ASSERT_TRUE(store->add(reading("uid4.4", "Genoa"), 200));
+        ASSERT_TRUE(store->add(reading("uid1.1", "Naples"), 201));
+        EXPECT_EQ(locations(*store, 30),
+                  (std::vector<std::string>{"Naples", "Genoa", "Milan", "Turin"}));
+    }
+    sqlite3_open(dir.file("r.sqlite").c_str(), &db);
+    sqlite3_stmt* version = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(version, 0), 2);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
+}

@@ -46,7 +46,7 @@ protected:
     Reply read(const std::string& body = "metodo=read&rn=30") {
         return post("/tovrinLab/plemyRead.php", body);
     }
-    QJsonArray rows() { return myJson(read().body)["righe"].toArray(); }
+    QJsonArray rows() { return myJson(read().body())["righe"].toArray(); }
 
     test::TempDir dir;
     Settings settings;
@@ -57,16 +57,16 @@ protected:
 };
 
 void expectError(const Reply& reply, int status) {
-    EXPECT_EQ(reply.status, status) << reply.body;
+    EXPECT_EQ(reply.status, status) << reply.body();
     EXPECT_EQ(reply.contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(variable(reply.body, "status"), "error") << reply.body;
-    EXPECT_FALSE(variable(reply.body, "message").empty()) << reply.body;
+    EXPECT_EQ(variable(reply.body(), "status"), "error") << reply.body();
+    EXPECT_FALSE(variable(reply.body(), "message").empty()) << reply.body();
 }
 
 } // namespace
 
 TEST_F(RoutesTest, ReadCarriesTheParamsAndTheNewestReadingOfEachInstallation) {
-    EXPECT_EQ(write("uid1.1", "Milan, Italy").body, "status=ok");
+    EXPECT_EQ(write("uid1.1", "Milan, Italy").body(), "status=ok");
     elapsed = 5s;
     EXPECT_EQ(write("uid2.2", "Москва").status, 200);
     elapsed = 9s;
@@ -74,8 +74,8 @@ TEST_F(RoutesTest, ReadCarriesTheParamsAndTheNewestReadingOfEachInstallation) {
 
     const Reply reply = read();
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(variable(reply.body, "status"), "ok");
-    const QJsonObject json = myJson(reply.body);
+    EXPECT_EQ(variable(reply.body(), "status"), "ok");
+    const QJsonObject json = myJson(reply.body());
     const QJsonObject param = json["param"].toObject();
     EXPECT_EQ(param["showNumMaxInterst"].toInt(), 4);
     EXPECT_EQ(param["showAllADMob"], QJsonValue("true")); // texts, not JSON booleans
@@ -122,7 +122,7 @@ TEST_F(RoutesTest, ReadGivesAtMostThirtyRowsAndChecksItsVariables) {
             expectError(reply, 400);
         } else {
             EXPECT_EQ(reply.status, 200) << c.body;
-            EXPECT_EQ(myJson(reply.body)["righe"].toArray().size(), c.rows) << c.body;
+            EXPECT_EQ(myJson(reply.body())["righe"].toArray().size(), c.rows) << c.body;
         }
     }
     // Newest first: the last writer heads the list.
@@ -146,7 +146,7 @@ TEST_F(RoutesTest, AWriteShowsInTheNextReadWithOrWithoutTheCache) {
 
 TEST_F(RoutesTest, ARefusedWriteStoresNothing) {
     write("uid1.1", "Milan, Italy");
-    const std::string before = read().body;
+    const std::string before = read().body();
     auto fields = test::writeFields("uid2.2");
     auto body = [&](std::size_t index, const std::string& value) {
         auto changed = fields;
@@ -160,7 +160,7 @@ TEST_F(RoutesTest, ARefusedWriteStoresNothing) {
              body(5, "uid1.1\"; DELETE FROM readings; --")}) {
         expectError(post("/tovrinLab/plemyWrite.php", bad), 400);
     }
-    EXPECT_EQ(read().body, before);
+    EXPECT_EQ(read().body(), before);
 }
 
 TEST_F(RoutesTest, UnknownScriptsAndWrongMethodsGetErrors) {
@@ -179,9 +179,9 @@ TEST_F(RoutesTest, PublishedFilesAreServedOnceTheyExistAndFollowTheirChanges) {
     const std::string packPath = "/tovrinLab/bvt_4_lp.php";
     expectError(post(packPath), 503);
     test::writeFile(settings.langPackFile, "<?xml version=\"1.0\"?><bvtlangpack/>");
-    EXPECT_EQ(post(packPath).body, "%3C%3Fxml%20version=%221.0%22%3F%3E%3Cbvtlangpack%2F%3E");
+    EXPECT_EQ(post(packPath).body(), "%3C%3Fxml%20version=%221.0%22%3F%3E%3Cbvtlangpack%2F%3E");
     test::writeFile(settings.langPackFile, "<?xml version=\"1.1\"?><bvtlangpack></bvtlangpack>");
-    EXPECT_NE(post(packPath).body.find("1.1"), std::string::npos);
+    EXPECT_NE(post(packPath).body().find("1.1"), std::string::npos);
     test::writeFile(settings.langPackFile, "no xml here");
     expectError(post(packPath), 503);
 
@@ -191,7 +191,7 @@ TEST_F(RoutesTest, PublishedFilesAreServedOnceTheyExistAndFollowTheirChanges) {
         settings.documentFile,
         "[document]\nwwolKeys=abcdefghijklmnopqrstuvwx\n"
         "owmKeys=0123456789abcdef0123456789abcdef\nadPubs=a/1\nadInterst=a/2\ndocVer=2\n");
-    EXPECT_EQ(myJson(post(documentPath).body)["docVer"].toInt(), 2);
+    EXPECT_EQ(myJson(post(documentPath).body())["docVer"].toInt(), 2);
 
     const std::string banner = "/mobileapp/banner/banner.php";
     test::writeFile(settings.bannerFile, "GIF89a....");
@@ -199,7 +199,7 @@ TEST_F(RoutesTest, PublishedFilesAreServedOnceTheyExistAndFollowTheirChanges) {
     const Reply picture = routes().handle(get, Instant::now());
     EXPECT_EQ(picture.status, 200);
     EXPECT_EQ(picture.contentType, "image/gif");
-    EXPECT_EQ(picture.body, "GIF89a....");
+    EXPECT_EQ(picture.body(), "GIF89a....");
     get.query = {{"appid", "XYZ"}};
     expectError(routes().handle(get, Instant::now()), 404);
     test::writeFile(settings.bannerFile, "<html>not a picture</html>");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PhotoDevices.h"
+
 namespace platform {
 class AdsSdk;
 class Geolocation;
@@ -15,4 +17,5 @@ struct AppServices {
     platform::Http& http;
     platform::AdsSdk& ads;
     platform::Geolocation& geolocation;
+    platform::PhotoDevices photo;
 };

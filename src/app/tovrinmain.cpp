@@ -22,6 +22,7 @@
 #include "pages/SocialMeteoModeSM.h"
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
+#include "photo/Graphic.h"
 #include "platform/AdsSdk.h"
 #include "platform/Backdrop.h"
 #include "platform/Config.h"
@@ -81,7 +82,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     settingPage->optionsSettings->rateMeUrl = config.value("links", "rateMe");
     infoPage = new InfoPage(this, services_.http, config.value("services", "banner"),
                             config.value("links", "companionApp"));
-    camera = new Camera(this);
+    camera = new Camera(this, services_.photo);
     popUpMeteo = new PopUpMeteo(this, services_.geolocation, services_.http,
                                 config.value("services", "geocode"));
     popUpMessage = new PopUpMessage(this);
@@ -220,6 +221,12 @@ void tovrinmain::showMessage(const QString& key, const QString& english) {
     popUpMessage->writeMessage(messageText(key, english).toHtmlEscaped());
 }
 
+void tovrinmain::flashMessage(const QString& key, const QString& english) {
+    popUpMessage->apriPopUp();
+    showMessage(key, english);
+    toTimer.start();
+}
+
 // Every named event the controller handles, in the order it subscribes to them.
 void tovrinmain::registerHandlers() {
     once(QStringLiteral("orologioVisibile"), {this, "visibilizzaOrologio"}, [this](Event&) {
@@ -275,6 +282,7 @@ void tovrinmain::registerHandlers() {
              bg->clock->meteoTool->updateUnits();
              bg->clock->updateUnits();
              socialMeteo->lista->updateUnits();
+             camera->graphic->updateUnits();
              forecastDaily->updateUnits();
              preferences_->writePreferences();
          }},
@@ -374,9 +382,15 @@ void tovrinmain::registerHandlers() {
          }},
         // A read that failed ends a pull-to-refresh that waits for it.
         {"getTheDataFailedEvent", [this](Event&) { socialMeteo->lista->refreshFailed(); }},
-        // The photo overlay takes the first slot of the forecast page; until it exists the
-        // event ends here.
-        {"renderingDataCameraEvent", [](Event&) {}},
+        {"renderingDataCameraEvent",
+         [this](Event& e) {
+             if (const auto* page = platform::dispatcherAs<ForecastDaily>(e))
+                 updateCameraGraphic(*page);
+         }},
+        {"noCameraEvent",
+         [this](Event&) { flashMessage("NoCamera", "This device has no camera."); }},
+        {"photoNotSavedEvent",
+         [this](Event&) { flashMessage("PhotoNotSaved", "The photo could not be saved."); }},
     };
     for (const auto& [name, fn] : table)
         on(QString::fromLatin1(name), {this, name}, fn);
@@ -478,6 +492,11 @@ void tovrinmain::closePopUpMessageTO() {
 void tovrinmain::cameraAccessFnct(Event*) {
     camera->setOra(ora, minuto, secondo);
     camera->access();
+}
+
+void tovrinmain::updateCameraGraphic(const ForecastDaily& slot) {
+    camera->graphic->updateGraphic(weather_->my_postal_code, slot.my_td_cond, slot.my_temp_c,
+                                   slot.my_humidity, slot.my_condition_label);
 }
 
 void tovrinmain::settFunc(Event*) {
@@ -611,6 +630,9 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
     socialMeteo->lista->setLang(node);
     settingPage->setLang(node);
     myMenu->setLang(node);
+    camera->setLang(node);
+    if (!weather_->my_postal_code.isEmpty() && !forecastDaily->my_td_cond.isEmpty())
+        updateCameraGraphic(*forecastDaily);
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
     settingPage->languagePage->generateLangBtns(code);

@@ -125,6 +125,8 @@ public:
     void updateGiorno(int day, int month, const QString& monthKey, int weekday);
     void closePopUpMessageTO();
     void cameraAccessFnct(platform::Event* e = nullptr);
+    // The photo overlay takes the first slot of the forecast page.
+    void updateCameraGraphic(const ForecastDaily& slot);
     void settFunc(platform::Event* e = nullptr);
     void infoFunc(platform::Event* e = nullptr);
     void openPopUp(platform::Event* e = nullptr);
@@ -143,6 +145,8 @@ private:
     void wireInput();
     void readClock();
     void showMessage(const QString& key, const QString& english);
+    // Opens the message pop-up with the text for a moment.
+    void flashMessage(const QString& key, const QString& english);
 
     AppServices services_;
     std::unique_ptr<Tracker> tracker_;

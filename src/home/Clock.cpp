@@ -10,6 +10,7 @@
 #include "model/LangText.h"
 #include "model/Model.h"
 #include "photo/ShareTool.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
@@ -79,6 +80,13 @@ Clock::Clock(Clip* parent)
         twA[i].target = child(arrObj[i]);
     reset();
 
+    setAccessible({.role = QAccessible::Clock,
+                   .name = [this] { return summary(); },
+                   .description = [this] { return daysSummary(); }});
+    meteoToolBtn->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("ChangeCity", "Change City")});
+    sharelBtn->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("PhotoPage", "Photo page")});
     meteoToolBtn->on(QStringLiteral("click"), this, &Clock::meteoToolBtnFnct);
     sharelBtn->on(QStringLiteral("click"), this, &Clock::shareBtn_clickHandler);
     for (Condition* icon : mc)
@@ -97,6 +105,8 @@ void Clock::buildStrip() {
         dayL[i] = new platform::TextField(this, "dayL" + n, nameStyle, {});
         dayL[i]->setPos(x, dayNameY);
         mc[i] = new Condition(this, "mc" + n);
+        platform::TextField* day = dayL[i];
+        mc[i]->setAccessible({.role = QAccessible::Button, .name = [day] { return day->text(); }});
         mc[i]->setPos(x, iconY);
         mc[i]->setScaleXY(iconScale);
         mc[i]->setHitArea(QRectF(-50, -50, 100, 100)); // the whole icon box, not just its ink
@@ -123,6 +133,12 @@ void Clock::Fade::continueTo(double alpha, double seconds) const {
 
 void Clock::setOra(int h, int m, int s) {
     dispatch(QStringLiteral("orologioVisibile"));
+    // The summary changes with the minute, not with each second.
+    if (h != spokenHour_ || m != spokenMinute_) {
+        spokenHour_ = h;
+        spokenMinute_ = m;
+        accessibleNameChanged();
+    }
     settaSec(s);
     settaMin(m, s);
     settaOra(h, m, s);
@@ -152,6 +168,7 @@ void Clock::setMeteo(int day, const QString& dayKey, const QString& code, const 
 }
 
 void Clock::startAnim() {
+    accessibleNameChanged(); // a new reading
     // Re-arming only moves the next step: a reveal under way goes on from where it is.
     myTimer.stop();
     myTimer.start();
@@ -230,6 +247,26 @@ void Clock::clickDayFnct(platform::Event& e) {
         return;
     daysNum = day;
     dispatch(QStringLiteral("getForecastDailyEvent"));
+}
+
+QString Clock::summary() const {
+    QStringList parts{QStringLiteral("%1:%2")
+                          .arg(std::max(spokenHour_, 0))
+                          .arg(std::max(spokenMinute_, 0), 2, 10, QLatin1Char('0'))};
+    if (const QString weather = platform::AccessibleTree::lineOf(*meteoTool); !weather.isEmpty())
+        parts << weather;
+    if (!conditionWords.isEmpty())
+        parts << LangText::getLabelTranslate(LangText::currentNode(), conditionWords);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Clock::daysSummary() const {
+    QStringList days;
+    for (std::size_t i = 0; i < dayL.size(); ++i)
+        if (!dayL[i]->text().isEmpty())
+            days << dayL[i]->text() + QStringLiteral(": ") + minL[i]->text() +
+                        QStringLiteral(", ") + maxL[i]->text();
+    return days.join(QStringLiteral("; "));
 }
 
 QString Clock::convertToFahrenheit(const QString& celsius) {

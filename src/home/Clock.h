@@ -57,6 +57,13 @@ public:
 
     bool shareActive = false;
     bool firstTime = true;
+    // The current condition in the service's English words, for the face's spoken summary.
+    QString conditionWords;
+
+    // What the face reads aloud: the time and the weather ("10:42, Milan, Italy, 6°c, 67%,
+    // few clouds"), and the five days.
+    QString summary() const;
+    QString daysSummary() const;
 
     void setOra(int h, int m, int s);
     void settaSec(int s);
@@ -100,4 +107,5 @@ private:
     void drawDayName(int day);
     void drawTemperatures(int day);
     QString shown(const QString& celsius) const;
+    int spokenHour_ = -1, spokenMinute_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "lang/LanguageRadioBtn.h"
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
@@ -30,13 +31,15 @@ LanguagePage::LanguagePage(Clip* parent)
         {.size = 14, .color = platform::PageParts::soft, .align = Qt::AlignCenter},
         QRectF(-150, 20, 300, 22));
     version->setTouchTransparent();
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
     updateBtn = new platform::FrameClip(this, QStringLiteral("updateBtn"),
                                         QStringLiteral("forecastRefresh"));
     updateBtn->setX(206);
     updateBtn->setMouseChildren(false);
     updateBtn->on(QStringLiteral("click"), {this, "update"}, [this](Event&) { updateFnct(); });
+    updateBtn->setAccessible({.role = QAccessible::Button,
+                              .name = LangText::named("UpdateLanguage", "Update the languages")});
     updateTurn_.onTimeout = [this] { updateBtn->gotoAndStop(1); };
 
     auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), window());
@@ -77,6 +80,8 @@ void LanguagePage::generateLangBtns(const QString& code) {
         auto* b = new LanguageRadioBtn(optionsLanguages, val, label);
         b->setY(double(buttons.size()) * LanguageRadioBtn::height);
         b->checkThis(m.lang);
+        platform::Mirror::layOut(b, LanguageRadioBtn::width,
+                                 platform::Mirror::isRightToLeft(m.currLang));
         buttons.push_back(b);
     };
     add(QStringLiteral("default"),

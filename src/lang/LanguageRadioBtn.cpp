@@ -8,6 +8,10 @@
 LanguageRadioBtn::LanguageRadioBtn(platform::Clip* parent, const QString& value,
                                    const QString& label)
     : platform::Clip(parent, QStringLiteral("lang_") + value), val(value) {
+    setAccessible({.role = QAccessible::RadioButton,
+                   .name = [this] { return languageLabel->text(); },
+                   .checked = [this] { return radioBtn->currentLabel() == QLatin1String("on"); },
+                   .leaf = true});
     platform::PageParts::row(this, QStringLiteral("row"), QRectF(0, 0, width, height - 8));
     radioBtn = new platform::FrameClip(this, QStringLiteral("radioBtn"), QStringLiteral("radio"));
     radioBtn->setPos(34, (height - 8) / 2);

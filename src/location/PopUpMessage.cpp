@@ -1,5 +1,6 @@
 #include "location/PopUpMessage.h"
 
+#include "model/LangText.h"
 #include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
@@ -19,6 +20,7 @@ PopUpMessage::PopUpMessage(platform::Clip* parent)
                           QStringLiteral("back"));
     backBtn->setHitArea(QRectF(-30, -30, 60, 60));
     backBtn->setMouseChildren(false);
+    backBtn->setAccessible({.role = QAccessible::Button, .name = LangText::named("Back", "Back")});
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](platform::Event&) {
         chiudiPopUp();
         dispatch(QStringLiteral("closeGpsConnectEvent"));

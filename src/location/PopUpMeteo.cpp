@@ -47,6 +47,9 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
     addRemFavBtn =
         new platform::FrameClip(this, QStringLiteral("addRemFavBtn"), QStringLiteral("favStar"));
     addRemFavBtn->setMouseChildren(false);
+    addRemFavBtn->setAccessible({.role = QAccessible::CheckBox,
+                                 .name = LangText::named("Favourite", "Favourite city"),
+                                 .checked = [this] { return isFav; }});
     addRemFavBtn->on(QStringLiteral("click"), {this, "star"}, [this](Event&) { addRemFavFnct(); });
 
     auto* fieldArt =
@@ -60,6 +63,11 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
     localitaLbl->setY(fieldY);
     localitaLbl->setHitArea(QRectF(-150, -26, 300, 52));
     localitaLbl->setMouseChildren(false);
+    localitaLbl->setAccessible({.role = QAccessible::EditableText, .name = [this] {
+                                    return localitaLbl->text().isEmpty()
+                                               ? LangText::named("ChooseCity", "Choose city")()
+                                               : localitaLbl->text();
+                                }});
     localitaLbl->on(QStringLiteral("click"), {this, "field"}, [this](Event&) {
         // Tapping the field starts a new name.
         localitaLbl->setText(QString());
@@ -72,11 +80,15 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
                               QStringLiteral("arrowLeft"));
     arrowLeft->setPos(-180, fieldY);
     arrowLeft->on(QStringLiteral("click"), {this, "left"}, [this](Event&) { alFnct(); });
+    arrowLeft->setAccessible({.role = QAccessible::Button,
+                              .name = LangText::named("PreviousFavourite", "Previous favourite")});
     arrowRight =
         new platform::Picture(this, QStringLiteral("arrowRight"), QStringLiteral("chooserControls"),
                               QStringLiteral("arrowRight"));
     arrowRight->setPos(180, fieldY);
     arrowRight->on(QStringLiteral("click"), {this, "right"}, [this](Event&) { arFnct(); });
+    arrowRight->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("NextFavourite", "Next favourite")});
 
     cityNotFound = new Clip(this, QStringLiteral("cityNotFound"));
     cityNotFound->setTouchTransparent();
@@ -89,8 +101,11 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
 
     backBtn = makeButton(QStringLiteral("backBtn"), QStringLiteral("back"), -150, buttonsY);
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { chiudiPopUp(); });
+    backBtn->setAccessible({.role = QAccessible::Button, .name = LangText::named("Back", "Back")});
     gpsBtn = makeButton(QStringLiteral("gpsBtn"), QStringLiteral("gps"), -88, buttonsY);
     gpsBtn->on(QStringLiteral("click"), {this, "gps"}, [this](Event&) { cliGps(); });
+    gpsBtn->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("UseGps", "Find my city by GPS")});
 
     okBtn = new Clip(this, QStringLiteral("okBtn"));
     okBtn->setPos(96, buttonsY);
@@ -106,6 +121,8 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
     okBtn->setHitArea(QRectF(-74, -24, 148, 48));
     okBtn->setMouseChildren(false);
     okBtn->on(QStringLiteral("click"), {this, "ok"}, [this](Event&) { okFnct(); });
+    okBtn->setAccessible(
+        {.role = QAccessible::Button, .name = [okTxt] { return okTxt->text(); }, .leaf = true});
 
     getLocation = new GetLocation(this, geolocation, http, std::move(geocodeBase));
     getLocation->on(QStringLiteral("getLocality"), this, &PopUpMeteo::onLocality);

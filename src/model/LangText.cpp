@@ -41,3 +41,10 @@ QString getLabelTranslate(const QDomElement& node, const QString& description) {
 }
 
 } // namespace LangText
+
+std::function<QString()> LangText::named(const QString& key, const QString& english) {
+    return [key, english] {
+        const QString t = text(key);
+        return t.isEmpty() ? english : t;
+    };
+}

@@ -5,6 +5,8 @@
 #include <QDomElement>
 #include <QString>
 
+#include <functional>
+
 // Reading texts out of the language pack in use.
 namespace LangText {
 // What a language pack from outside may hold: nine languages of some two hundred keys each,
@@ -17,6 +19,10 @@ QDomElement currentNode();
 QString text(const QDomElement& node, const QString& key);
 // The text of a key in the language in use.
 QString text(const QString& key);
+
+// A name that follows the language in use: the key's text, or the English when the pack lacks
+// it. For what assistive technology reads of a control that shows only a picture.
+std::function<QString()> named(const QString& key, const QString& english);
 
 // The key of an English weather description in the condition phrases: without whitespace,
 // commas and slashes, lower case ("sand/dust whirls" gives "sanddustwhirls").

@@ -1,6 +1,7 @@
 #include "pages/InfoPage.h"
 
 #include "model/LangText.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Bitmap.h"
 #include "platform/Device.h"
 #include "platform/PageParts.h"
@@ -29,7 +30,7 @@ InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerB
     platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
     pageTitle = platform::PageParts::title(this, 10);
     platform::PageParts::setTitle(pageTitle, QStringLiteral("Information"));
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
 
     thisApp = new TextField(this, QStringLiteral("thisApp"),
@@ -59,6 +60,8 @@ InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerB
     store->setTouchTransparent();
     auto* aa = new platform::Clip(bannerDef, QStringLiteral("aa"));
     aa->setHitArea(QRectF(-200, -60, 400, 120));
+    aa->setAccessible({.role = QAccessible::Link,
+                       .name = [this] { return platform::AccessibleTree::lineOf(*bannerDef); }});
     aa->on(QStringLiteral("click"), {this, "companion"}, [this](Event&) {
         if (!companionApp_.isEmpty())
             QDesktopServices::openUrl(QUrl(companionApp_));

@@ -2,6 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
@@ -31,8 +32,12 @@ Menu::Menu(Clip* parent) : Clip(parent, QStringLiteral("myMenu")) {
     btnSettMenu->setProperty("event", "settEvent");
     btnInfoMenu->setProperty("event", "infoEvent");
     btnEsciMenu->setProperty("event", "exitApplicationEvent");
-    for (Clip* entry : {btnSettMenu, btnInfoMenu, btnEsciMenu})
+    for (Clip* entry : {btnSettMenu, btnInfoMenu, btnEsciMenu}) {
         entry->on("click", this, &Menu::onEntry);
+        entry->setAccessible({.role = QAccessible::Button,
+                              .name = [entry] { return platform::AccessibleTree::lineOf(*entry); },
+                              .leaf = true});
+    }
 
     // The handle: a slim grip centred on the menu's top edge, easy to hit.
     btnMenu = new Clip(this, QStringLiteral("btnMenu"));
@@ -42,6 +47,7 @@ Menu::Menu(Clip* parent) : Clip(parent, QStringLiteral("myMenu")) {
     btnMenu->setHitArea(QRectF(-48, -22, 96, 44));
     btnMenu->setMouseChildren(false);
     btnMenu->on("click", this, &Menu::onButton);
+    btnMenu->setAccessible({.role = QAccessible::Button, .name = LangText::named("Menu", "Menu")});
 }
 
 Clip* Menu::makeEntry(const QString& name, double x, const QString& icon) {

@@ -2,6 +2,8 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/AccessibleTree.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
@@ -109,6 +111,8 @@ OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
     languagesBtn = button(QStringLiteral("languagesBtn"), rowArea(7));
     rateMeBtn = button(QStringLiteral("rateMeBtn"), rowArea(8));
 
+    describeRows();
+
     auto send = [this](Clip* b, const char* event) {
         b->on(QStringLiteral("click"), {this, event}, [this, event](Event&) {
             if (!isScroll && !exitMode)
@@ -134,6 +138,38 @@ OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
     setVibrateCheck();
     setBtnMenuVisibilityFnct();
     updateDeltaScroll(window);
+}
+
+void OptionsSettings::describeRows() {
+    using platform::AccessibleTree::lineOf;
+    const auto read = [](std::initializer_list<TextField*> fields) {
+        return [fields = std::vector<TextField*>(fields)] {
+            QStringList parts;
+            for (TextField* f : fields)
+                if (!f->text().isEmpty())
+                    parts << f->text();
+            return parts.join(QStringLiteral(", "));
+        };
+    };
+    const auto button = [](Clip* b, std::function<QString()> name) {
+        b->setAccessible({.role = QAccessible::Button, .name = std::move(name)});
+    };
+    button(serviceMeteoBtn, read({weatherService, meteoServicetxt}));
+    button(changeCityBtn, read({changeCity, city}));
+    button(socialMeteoModeBtn, read({socialMeteoMode}));
+    button(replayTutorialBtn, read({replayTutorial}));
+    button(menuVisibilityBtn, [this] { return lineOf(*labelButtonMenu); });
+    button(languagesBtn, read({languagesTxt}));
+    rateMeBtn->setAccessible(
+        {.role = QAccessible::Link, .name = [this] { return lineOf(*rateMeGrp); }});
+    for (auto [b, state, u] : {std::tuple{metricUnitsBtn, metric, "metric"},
+                               std::tuple{imperialUnitsBtn, imperial, "imperial"}})
+        b->setAccessible({.role = QAccessible::RadioButton,
+                          .name = [state] { return lineOf(*state); },
+                          .checked = [this, u] { return _units == QLatin1String(u); }});
+    vibrateOnTouchBtn->setAccessible({.role = QAccessible::CheckBox,
+                                      .name = read({vibrateOnTouch}),
+                                      .checked = [] { return Model::instance().vibraMode; }});
 }
 
 TextField* OptionsSettings::label(const QString& name, int row, const QString& english) {
@@ -268,4 +304,5 @@ void OptionsSettings::setLang(const QDomElement& node) {
         const bool unit = field->parentClip() == metric || field->parentClip() == imperial;
         platform::PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
     }
+    platform::Mirror::layOut(this, width, platform::Mirror::isRightToLeft(node.tagName()));
 }

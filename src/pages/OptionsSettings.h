@@ -56,6 +56,8 @@ public:
 
 private:
     void updateDeltaScroll(const QRectF& window);
+    // What assistive technology reads of each row.
+    void describeRows();
     void mdFnct(platform::Event& e);
     void muFnct();
     // A row's tap acts only when it was no scroll and the page is not leaving.

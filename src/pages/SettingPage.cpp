@@ -5,6 +5,7 @@
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SocialMeteoModeSM.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/SwipeAI.h"
@@ -19,7 +20,7 @@ SettingPage::SettingPage(platform::Clip* parent)
     bg = platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
     pageTitle = platform::PageParts::title(this, 10);
     platform::PageParts::titleText(pageTitle)->setText(QStringLiteral("Settings"));
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](Event&) { esci(); });
 
     auto* mask = new platform::Panel(this, QStringLiteral("maskOptions"), optionsWindow());
@@ -64,6 +65,9 @@ void SettingPage::setLang(const QDomElement& node) {
     languagePage->setLang(node);
     socialMeteoModeSM->setLang(node);
     meteoServiceSM->setLang(node);
+    for (SubMenu* sub :
+         {static_cast<SubMenu*>(socialMeteoModeSM), static_cast<SubMenu*>(meteoServiceSM)})
+        sub->setRightToLeft(platform::Mirror::isRightToLeft(node.tagName()));
 }
 
 void SettingPage::leaving() {

@@ -1,5 +1,7 @@
 #include "pages/SubMenu.h"
 
+#include "model/LangText.h"
+#include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Picture.h"
 #include "platform/SwipeAI.h"
@@ -17,7 +19,7 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
     : platform::Page(parent, name, Axis::X, Xout, Xin, false) {
     platform::PageParts::backdrop(this, QRectF(-280, -760, 560, 1520));
     pageTitle = platform::PageParts::title(this, 10);
-    backBtn = platform::PageParts::backButton(this, -190);
+    backBtn = platform::PageParts::backButton(this, -190, LangText::named("Back", "Back"));
     backBtn->on(QStringLiteral("click"), {this, "back"}, [this](platform::Event&) { esci(); });
     options = new Clip(this, optionsName);
     options->setPos(left, optionsTop);
@@ -41,6 +43,9 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
         labels.push_back(label);
         auto* button = new Clip(options, choices[i].first);
         button->setHitArea(QRectF(0, top, width, optionHeight));
+        button->setAccessible({.role = QAccessible::RadioButton,
+                               .name = [label] { return label->text(); },
+                               .checked = [radio] { return radio->currentFrame() == 2; }});
         button->on(QStringLiteral("click"), {this, choices[i].first.toUtf8()},
                    [this, i](platform::Event&) { onChoice(int(i)); });
         buttons.push_back(button);
@@ -55,6 +60,10 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
 void SubMenu::placeEdges() {
     pageTitle->setY(-298 - deltaH);
     backBtn->setY(-300 - deltaH);
+}
+
+void SubMenu::setRightToLeft(bool rightToLeft) {
+    platform::Mirror::layOut(options, width, rightToLeft);
 }
 
 void SubMenu::setRadioBtn(int index) {

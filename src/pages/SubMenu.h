@@ -29,6 +29,8 @@ public:
     std::vector<platform::TextField*> labels;
     platform::SwipeAI* swipe;
 
+    // Lays the choices out from the right, for a language written that way.
+    void setRightToLeft(bool rightToLeft);
     // Selects the radio of an option, and only that one.
     void setRadioBtn(int index);
     virtual void setMeteoMode() = 0;

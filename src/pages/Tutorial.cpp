@@ -1,6 +1,7 @@
 #include "pages/Tutorial.h"
 
 #include "model/LangText.h"
+#include "platform/AccessibleTree.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
 #include "platform/TextField.h"
@@ -177,6 +178,10 @@ void Tutorial::init() {
     connected_ = true;
     skipBtn->on(QStringLiteral("click"), {this, "skip"}, [this](Event&) { skipFnct(); });
     nextBtn->on(QStringLiteral("click"), {this, "next"}, [this](Event&) { nextFnct(); });
+    for (Clip* b : {skipBtn, nextBtn})
+        b->setAccessible({.role = QAccessible::Button,
+                          .name = [b] { return platform::AccessibleTree::lineOf(*b); },
+                          .leaf = true});
 }
 
 void Tutorial::gotoAndStop(const QString& label) {

@@ -107,6 +107,13 @@ void Clip::applyScale() {
     setTransform(QTransform::fromScale(scaleX_, scaleY_));
 }
 
+void Clip::accessibleNameChanged() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent e(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
+}
+
 void Clip::setVisible(bool v) {
     visible_ = v;
     QGraphicsObject::setVisible(v);

@@ -2,6 +2,7 @@
 
 #include "platform/Tween.h"
 
+#include <QAccessible>
 #include <QGraphicsObject>
 #include <QPointF>
 #include <QPointer>
@@ -140,6 +141,22 @@ public:
     QRectF boundingRect() const override { return {}; }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
+    // What assistive technology is told of the clip. Without a role the clip is a container
+    // that its accessible descendants stand for; a leaf stands for its whole subtree (a row
+    // read as one line). Names are asked for when needed, so they follow the language.
+    struct Accessible {
+        QAccessible::Role role = QAccessible::NoRole;
+        std::function<QString()> name = {};
+        std::function<QString()> description = {};
+        std::function<bool()> checked = {}; // radio buttons and check boxes
+        bool leaf = false;
+    };
+    const Accessible& accessible() const { return access_; }
+    void setAccessible(Accessible a) { access_ = std::move(a); }
+    QString accessibleName() const { return access_.name ? access_.name() : QString(); }
+    // Tells assistive technology that the name has changed, when one is listening.
+    void accessibleNameChanged();
+
 private:
     struct Subscription {
         QString name;
@@ -158,6 +175,7 @@ private:
     bool mouseChildren_ = true;
     QRectF hitArea_;
     std::vector<std::shared_ptr<Subscription>> subs_;
+    Accessible access_;
 };
 
 // The dispatcher of an event as the class that raises it. Events carry nothing but their name:

@@ -46,8 +46,9 @@ void fitText(platform::TextField* field, const QString& text, double size) {
     }
 }
 
-platform::Clip* backButton(platform::Clip* page, double x) {
+platform::Clip* backButton(platform::Clip* page, double x, std::function<QString()> name) {
     auto* back = new platform::Clip(page, QStringLiteral("backBtn"));
+    back->setAccessible({.role = QAccessible::Button, .name = std::move(name)});
     back->setX(x);
     new platform::Picture(back, QStringLiteral("icon"), QStringLiteral("chooserControls"),
                           QStringLiteral("back"));

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 class Clip;
 class TextField;
@@ -28,8 +30,8 @@ void setTitle(platform::Clip* pageTitle, const QString& text);
 // Sets a text in the given size, or smaller when the long words of a language do not fit its
 // field: smaller rather than cut.
 void fitText(platform::TextField* field, const QString& text, double size);
-// A round back button.
-platform::Clip* backButton(platform::Clip* page, double x);
+// A round back button; `name` is what assistive technology reads of it.
+platform::Clip* backButton(platform::Clip* page, double x, std::function<QString()> name);
 // A rounded row of the options' dark glass.
 platform::Clip* row(platform::Clip* parent, const QString& name, const QRectF& rect);
 // A pop-up's card `card`, of the menu's dark glass, a little lighter at the top; it keeps

@@ -1,11 +1,14 @@
 #include "platform/ScriptRunner.h"
 
+#include "platform/AccessibleTree.h"
+#include "platform/DeviceAnswers.h"
 #include "platform/Picture.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/TextField.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -90,6 +93,11 @@ void dumpInto(const Clip& clip, QJsonArray& out) {
                                                           : QJsonValue(f->currentLabel()));
         if (auto* t = dynamic_cast<TextField*>(c))
             n.insert("text", t->text());
+        if (const QAccessible::Role role = c->accessible().role; role != QAccessible::NoRole) {
+            n.insert("role", AccessibleTree::roleName(role));
+            if (const QString name = c->accessibleName(); !name.isEmpty())
+                n.insert("name", name);
+        }
         out.append(n);
         dumpInto(*c, out);
     }
@@ -216,9 +224,15 @@ void ScriptRunner::next() {
             } else if (k == "menu") {
                 stage_.keyDown(Key::Menu);
             } else if (k == "enter") {
-                stage_.keyDown(Key::Enter);
+                // As on the keyboard: the focused control first.
+                if (!stage_.activateFocus())
+                    stage_.keyDown(Key::Enter);
+            } else if (k == "tab" || k == "backtab") {
+                stage_.moveFocus(k == "backtab");
+            } else if (k == "space") {
+                stage_.activateFocus();
             } else {
-                return fail("key must be back, menu or enter");
+                return fail("key must be back, menu, enter, tab, backtab or space");
             }
             continue;
         }
@@ -242,6 +256,16 @@ void ScriptRunner::next() {
                             {"nodes", stage_.root() ? dumpNodes(*stage_.root()) : QJsonArray()}};
             if (!writeFile(file, QJsonDocument(all).toJson(QJsonDocument::Indented)))
                 return fail("cannot write " + file);
+            continue;
+        }
+        if (cmd == "pick" || cmd == "camera") {
+            if (w.size() < 2)
+                return fail(cmd + " needs a file name");
+            if (!answers_)
+                return fail(cmd + ": this app takes no pictures");
+            answers_->answer(cmd == "pick" ? DeviceAnswers::Kind::Picker
+                                           : DeviceAnswers::Kind::Camera,
+                             QFileInfo(line.mid(line.indexOf(' ') + 1)).absoluteFilePath());
             continue;
         }
         if (cmd == "quit") {

@@ -15,10 +15,12 @@ namespace platform {
 class Stage;
 class StageView;
 class Clip;
+class DeviceAnswers;
 
 // Drives the app from a script, one command a line (times in milliseconds of the stage's
 // clock, real ones in the app; positions in design units, or "@path" for the centre of an
-// element): wait, tap, press, move, release, swipe, key, type, screenshot, dump, quit.
+// element): wait, tap, press, move, release, swipe, key, type, screenshot, dump, pick,
+// camera, quit.
 class ScriptRunner : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 
     bool load(const QString& path, QString* error);
     void setLines(const QStringList& lines) { lines_ = lines; }
+    // Where "pick FILE" and "camera FILE" leave their files for the device's next requests.
+    void setDeviceAnswers(DeviceAnswers* answers) { answers_ = answers; }
     void start();
 
     // The display tree as the dump writes it.
@@ -51,6 +55,7 @@ private:
     int at_ = 0;
     Timer timer_;
     std::function<void()> pending_; // what timer_ runs next
+    DeviceAnswers* answers_ = nullptr;
 };
 
 } // namespace platform

@@ -1,5 +1,10 @@
 #include "platform/Stage.h"
 
+#include "platform/AccessibleTree.h"
+#include "platform/ScriptRunner.h"
+
+#include <QPainter>
+
 #include <algorithm>
 
 namespace platform {
@@ -25,6 +30,89 @@ void Stage::forget(Clip* clip) {
         drag_ = {};
     if (root_ == clip)
         root_ = nullptr;
+    if (focus_ == clip)
+        setFocus(nullptr);
+    if (focusRing_ == clip)
+        focusRing_ = nullptr;
+}
+
+namespace {
+// The focus ring: a rounded outline in the accent colour around the focused control.
+class FocusRing : public Clip {
+public:
+    explicit FocusRing(Clip* root) : Clip(root, QStringLiteral("focusRing")) {
+        setFlag(ItemHasNoContents, false);
+        setZValue(1e6);
+        setTouchTransparent();
+    }
+    void around(const QRectF& r) {
+        prepareGeometryChange();
+        rect_ = r.adjusted(-4, -4, 4, 4);
+    }
+    QRectF boundingRect() const override { return rect_.adjusted(-3, -3, 3, 3); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setBrush(Qt::NoBrush);
+        p->setPen(QPen(QColor(255, 255, 255, 150), 5));
+        p->drawRoundedRect(rect_, 10, 10);
+        p->setPen(QPen(QColor(0xEE, 0x5A, 0x3C), 3));
+        p->drawRoundedRect(rect_, 10, 10);
+    }
+
+private:
+    QRectF rect_;
+};
+} // namespace
+
+void Stage::setFocus(Clip* clip) {
+    focus_ = clip;
+    if (!clip) {
+        if (focusRing_)
+            focusRing_->setVisible(false);
+        return;
+    }
+    if (!focusRing_ && root_)
+        focusRing_ = new FocusRing(root_);
+    if (focusRing_) {
+        static_cast<FocusRing*>(focusRing_)
+            ->around(root_->mapFromScene(ScriptRunner::sceneBounds(*clip)).boundingRect());
+        focusRing_->setVisible(true);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleEvent e(clip, QAccessible::Focus);
+        QAccessible::updateAccessibility(&e);
+    }
+}
+
+void Stage::moveFocus(bool backwards) {
+    if (!root_)
+        return;
+    const std::vector<Clip*> controls = AccessibleTree::focusable(*root_);
+    if (controls.empty()) {
+        setFocus(nullptr);
+        return;
+    }
+    const auto at = std::find(controls.begin(), controls.end(), focus_);
+    const int n = int(controls.size());
+    int i = at == controls.end() ? (backwards ? n - 1 : 0) : int(at - controls.begin());
+    if (at != controls.end())
+        i = (i + (backwards ? n - 1 : 1)) % n;
+    setFocus(controls[std::size_t(i)]);
+}
+
+bool Stage::activateFocus() {
+    // A control that has gone from the screen since it was focused takes nothing.
+    if (!focus_ || !AccessibleTree::exposed(*focus_)) {
+        setFocus(nullptr);
+        return false;
+    }
+    AccessibleTree::activate(*focus_);
+    // What it opened may have covered it: the ring follows what can be reached.
+    if (focus_ && !AccessibleTree::exposed(*focus_))
+        setFocus(nullptr);
+    else if (focus_)
+        setFocus(focus_);
+    return true;
 }
 
 void Stage::press(QPointF p) {

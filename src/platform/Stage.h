@@ -62,6 +62,14 @@ public:
     void typeText(const QString& text);
     void deleteBackward();
 
+    // The keyboard's focus among the controls shown now, marked by a ring drawn over
+    // everything. Tab order is the order of the screen.
+    Clip* focus() const { return focus_; }
+    void setFocus(Clip* clip);
+    void moveFocus(bool backwards);
+    // Enter or Space on the focused control: what a tap on it does. False with no focus.
+    bool activateFocus();
+
     // Device keys; returns whether a listener consumed the key.
     bool keyDown(Key key);
     void addKeyListener(HandlerId id, std::function<void(KeyEvent&)> fn);
@@ -85,6 +93,8 @@ private:
     std::vector<Listener<std::function<void(QPointF)>>> releaseListeners_;
     std::vector<Listener<std::function<void(KeyEvent&)>>> keyListeners_;
     TextInput* textInput_ = nullptr;
+    Clip* focus_ = nullptr;
+    Clip* focusRing_ = nullptr;
     struct Drag {
         Clip* clip = nullptr;
         QRectF bounds;

@@ -1,5 +1,6 @@
 #include "platform/StageView.h"
 
+#include "platform/ClipAccessible.h"
 #include "platform/Stage.h"
 
 #include <QClipboard>
@@ -17,6 +18,7 @@ namespace platform {
 
 StageView::StageView(Stage& stage, QSize devicePixels)
     : QGraphicsView(&stage.scene()), stage_(stage) {
+    ClipAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -98,8 +100,11 @@ QImage StageView::screenshot() {
 }
 
 void StageView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        stage_.press(mapToScene(e->position().toPoint()));
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The finger takes over from the keyboard: the ring goes.
+    stage_.setFocus(nullptr);
+    stage_.press(mapToScene(e->position().toPoint()));
 }
 
 void StageView::mouseMoveEvent(QMouseEvent* e) {
@@ -115,7 +120,20 @@ void StageView::wheelEvent(QWheelEvent* e) {
     e->ignore();
 } // the canvas never scrolls
 
+bool StageView::focusNextPrevChild(bool) {
+    return false; // Tab moves among the stage's controls, not the window's widgets
+}
+
 void StageView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        stage_.moveFocus(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    // Enter and Space act on the focused control; Space types when a text input has the keys.
+    const bool activates = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                           (e->key() == Qt::Key_Space && !stage_.textInput());
+    if (activates && stage_.activateFocus())
+        return;
     // Editing keys go to a focused text input; Enter, Escape and the device keys never do.
     if (stage_.textInput()) {
         if (e->key() == Qt::Key_Backspace) {

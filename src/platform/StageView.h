@@ -19,6 +19,7 @@ public:
     // the view's own black fill is left out there.
     void setBackdropArea(const QRectF& designRect) { backdrop_ = designRect; }
     QImage screenshot();
+    Stage& stage() const { return stage_; }
 
 signals:
     void firstFramePainted();
@@ -33,6 +34,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void wheelEvent(QWheelEvent* e) override;

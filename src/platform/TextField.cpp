@@ -14,6 +14,8 @@ TextField::TextField(Clip* parent, const QString& name, const TextStyle& style, 
     setFlag(ItemHasNoContents, false);
     // Laying out and drawing rich text costs far more than copying a cached picture of it.
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    // Every text reads as what it shows.
+    setAccessible({.role = QAccessible::StaticText, .name = [this] { return text(); }});
     relayout();
 }
 

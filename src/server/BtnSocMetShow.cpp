@@ -1,5 +1,6 @@
 #include "server/BtnSocMetShow.h"
 
+#include "model/LangText.h"
 #include "model/Model.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ BtnSocMetShow::BtnSocMetShow(platform::Clip* parent)
     setX(412);
     setY(closedY());
     on(QStringLiteral("press"), this, &BtnSocMetShow::onPress);
+    setAccessible({.role = QAccessible::Button,
+                   .name = LangText::named("SocialMeteoMode", "Social Meteo Mode")});
 }
 
 void BtnSocMetShow::setOpenY(double y) {

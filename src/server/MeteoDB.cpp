@@ -6,6 +6,7 @@
 #include "home/Termometro.h"
 #include "home/TextFit.h"
 #include "model/Model.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Fonts.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
@@ -59,6 +60,10 @@ QString oneLine(const QString& text) {
 
 MeteoDB::MeteoDB(Clip* parent, int index)
     : Clip(parent, QStringLiteral("meteoDB%1").arg(index)), index(index) {
+    // A reading reads as one line: place, time, temperature and humidity.
+    setAccessible({.role = QAccessible::ListItem,
+                   .name = [this] { return platform::AccessibleTree::lineOf(*this); },
+                   .leaf = true});
     bgEven = new platform::Picture(this, QStringLiteral("bgEven"), QStringLiteral("socialRow"),
                                    QStringLiteral("bgEven"));
     bgOdd = new platform::Picture(this, QStringLiteral("bgOdd"), QStringLiteral("socialRow"),

@@ -120,7 +120,12 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     on(QStringLiteral("prevPageEvt"), this, &ForecastDaily::prevPageFnct);
     on(QStringLiteral("nextPageEvt"), this, &ForecastDaily::nextPageFnct);
     updateBtn->on(QStringLiteral("click"), this, &ForecastDaily::getMeteoBtn);
+    updateBtn->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("UpdateTheData", "Update the data")});
     plemy_logo_icon->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
+    // The logo closes the page: for the keyboard and the screen reader, it is the way back.
+    plemy_logo_icon->setAccessible(
+        {.role = QAccessible::Button, .name = LangText::named("Back", "Back")});
     plemy_logo_label->on(QStringLiteral("click"), this, &ForecastDaily::logoTap);
 
     loaderXML.onReply = [this](const QByteArray& body) { onComplete(body); };

@@ -5,6 +5,7 @@
 #include "home/TextFit.h"
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Picture.h"
 #include "platform/TextField.h"
 
@@ -52,6 +53,10 @@ bool metricUnits() {
 
 HourlyFC::HourlyFC(platform::Clip* container, const QString& name)
     : platform::Clip(container, name) {
+    // A slot reads as one line: its times, the weather, the temperature, humidity and wind.
+    setAccessible({.role = QAccessible::ListItem,
+                   .name = [this] { return platform::AccessibleTree::lineOf(*this); },
+                   .leaf = true});
     bg = new platform::Picture(this, QStringLiteral("bg"), QStringLiteral("forecastPage"),
                                QStringLiteral("stripe"));
     bg->setTouchTransparent();

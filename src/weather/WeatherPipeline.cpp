@@ -214,6 +214,7 @@ void WeatherPipeline::renderingData(int shift) {
     Clock& face = peers_.clockFace;
     peers_.tracker.tracciaPagina(QStringLiteral("/Bvt/Search/") + m.miaLocalita);
     face.meteoTool->updateMeteo(my_postal_code, my_country, my_td_cond, my_temp_c, my_humidity);
+    face.conditionWords = my_condition_label;
     m.meteo = traduceServiceMeteo0(my_td_cond);
     const int first = s.firstDayForecast(externalXML);
     m.dayFirstForecast = mod7(first + shift);

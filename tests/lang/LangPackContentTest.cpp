@@ -133,7 +133,9 @@ TEST_F(LangPackContent, HeaderListAndLanguageNodesFollowTheFormat) {
 TEST_F(LangPackContent, EveryLanguageHoldsExactlyTheEnglishKeysWithText) {
     const QStringList englishPlain = tagNames(texts("en", false));
     const QStringList englishPrev = tagNames(texts("en", true));
-    EXPECT_EQ(englishPlain.size(), 90);
+    EXPECT_EQ(
+        englishPlain.size(),
+        100); // with the photo page's messages and the names of controls that show only a picture
     EXPECT_EQ(englishPrev.size(), 72);
 
     for (const QString& code : kNodeOrder) {

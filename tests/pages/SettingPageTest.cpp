@@ -1,10 +1,13 @@
 #include "pages/SettingPage.h"
+#include "lang/LanguagePage.h"
+#include "lang/LanguageRadioBtn.h"
 #include "model/LangText.h"
 #include "pages/Menu.h"
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SocialMeteoModeSM.h"
 #include "platform/Picture.h"
+#include "platform/ScriptRunner.h"
 #include "platform/TextField.h"
 #include "platform/Vibrator.h"
 #include "server/BtnSocMetShow.h"
@@ -218,4 +221,39 @@ TEST(SettingsPage, TheLanguagesTexts) {
     for (platform::TextField* t : {f.options()->weatherService, f.options()->vibrateOnTouch,
                                    f.options()->replayTutorial, f.options()->languagesTxt})
         EXPECT_LE(t->textWidth(), t->field().width()) << t->text().toStdString();
+}
+
+TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
+    Settings f;
+    OptionsSettings* o = f.options();
+    const auto at = [](platform::Clip* c) { return platform::ScriptRunner::sceneBounds(*c); };
+    const QRectF label = at(o->weatherService), value = at(o->meteoServicetxt);
+    const QRectF metricTouch = at(o->metricUnitsBtn);
+    f.app->langPacks().clickRadioLangBtnFnct("ar");
+    // Mirrored across the panel: the label on the right, aligned right, the value on the left.
+    const double middle = o->toStage({OptionsSettings::width / 2, 0}).x();
+    const auto mirrored = [middle](const QRectF& r) {
+        return QRectF(2 * middle - r.right(), r.top(), r.width(), r.height());
+    };
+    EXPECT_EQ(at(o->weatherService), mirrored(label));
+    EXPECT_TRUE(o->weatherService->style().align & Qt::AlignRight);
+    EXPECT_EQ(at(o->meteoServicetxt), mirrored(value));
+    EXPECT_EQ(at(o->metricUnitsBtn), mirrored(metricTouch));
+    EXPECT_LT(o->find("chevron0")->scaleX(), 0); // it points the other way
+    // The controls are where they are drawn: imperial, then metric, tapped where they show.
+    f.tap(o->imperialUnitsBtn);
+    EXPECT_EQ(Model::instance().units, "imperial");
+    EXPECT_LT(at(o->imperial).center().x(), at(o->metric).center().x());
+    // The sub-menus and the language buttons too.
+    MeteoServiceSM* service = f.page()->meteoServiceSM;
+    EXPECT_GT(at(service->radios[0]).center().x(), at(service->labels[0]).center().x());
+    const LanguageRadioBtn* english = f.page()->languagePage->buttons.at(1);
+    EXPECT_GT(at(english->radioBtn).center().x(), at(english->languageLabel).center().x());
+    // Back in English, everything where it was; asked twice, nothing moves.
+    f.app->langPacks().clickRadioLangBtnFnct("en");
+    f.app->langPacks().clickRadioLangBtnFnct("en");
+    EXPECT_EQ(at(o->weatherService), label);
+    EXPECT_EQ(at(o->metricUnitsBtn), metricTouch);
+    EXPECT_TRUE(o->weatherService->style().align & Qt::AlignLeft);
+    EXPECT_GT(o->find("chevron0")->scaleX(), 0);
 }

@@ -2,10 +2,17 @@
 #include "location/PopUpMeteo.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SettingPage.h"
+#include "platform/ScriptRunner.h"
+#include "platform/StageView.h"
 #include "platform/TextField.h"
+#include "server/Lista.h"
+#include "server/MeteoDB.h"
+#include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -79,4 +86,30 @@ TEST(Tutorial, TextsFromTheLanguage) {
     EXPECT_EQ(static_cast<platform::TextField*>(f.t()->nextBtn->child("txt"))->text(), "avanti >");
     EXPECT_EQ(static_cast<platform::TextField*>(f.t()->skipBtn->child("txt"))->text(),
               "salta tutto >");
+}
+
+// Drawn as the screen shows it: rows that fill while a step shows lie under the veil like
+// everything else.
+TEST(Tutorial, RowsFilledWhileAStepShowsAreDimmedByTheVeil) {
+    Walk f;
+    platform::StageView view(f.stage, {480, 800});
+    view.setVisibleArea(f.app->visibleArea());
+    view.setBackdropArea(f.app->backdropArea());
+    view.show();
+    f.app->socialMeteo->setOpenMode(true);
+    f.app->startTutorial();
+    f.clock.advance(1000);
+    QCoreApplication::processEvents();
+    f.readReply(R"({"param":{},"righe":[{"conditions":"113","location":"Oslo, Norway",)"
+                R"("temperature":"21","humidity":"75","ts":1394010420}]})");
+    f.clock.advance(1000);
+    QCoreApplication::processEvents();
+    const QImage screen = view.screenshot();
+    const QRectF row = platform::ScriptRunner::sceneBounds(*f.app->socialMeteo->lista->rows[0]);
+    ASSERT_FALSE(row.isEmpty());
+    // The row's light ground, beside its last text, and the dial's, both under the veil.
+    const QColor ground = screen.pixelColor(QPoint(int(row.right()) - 3, int(row.center().y())));
+    const QColor dial = screen.pixelColor(140, 210);
+    EXPECT_LT(ground.lightness(), 110);
+    EXPECT_NEAR(ground.lightness(), dial.lightness(), 25);
 }

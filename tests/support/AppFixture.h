@@ -9,6 +9,7 @@
 #include "server/Php_comm.h"
 #include "support/FakeGeolocation.h"
 #include "support/FakeHttp.h"
+#include "support/PhotoRig.h"
 #include "support/RecordingAdsSdk.h"
 
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ struct AppFixture {
         clock.setLocalTime(now);
         if (!settings.isEmpty())
             config.overlayText(settings);
-        app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation}, screen);
+        app = new tovrinmain(
+            stage, AppServices{config, storage, http, ads, geolocation, photo.devices()}, screen);
         // A first run starts the tutorial over everything; the tests act as a user who has
         // skipped it (the tutorial's own tests replay it).
         app->tutorial->skipFnct();
@@ -47,6 +49,7 @@ struct AppFixture {
     FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
     RecordingAdsSdk ads;
     FakeGeolocation geolocation;
+    PhotoRig photo{dir.path()};
     platform::Stage stage{clock};
     tovrinmain* app; // owned by the stage
 };

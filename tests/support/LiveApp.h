@@ -9,6 +9,7 @@
 #include "platform/QtGeolocation.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
+#include "support/PhotoRig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,8 @@ struct LiveApp {
     explicit LiveApp(const QString& servicesIni, const QString& dataDir = {})
         : config(overlaid(servicesIni)), storage(clock, dataDir.isEmpty() ? dir.path() : dataDir) {
         Model::discardInstance();
-        app = new tovrinmain(stage, AppServices{config, storage, http, ads, geolocation},
+        app = new tovrinmain(stage,
+                             AppServices{config, storage, http, ads, geolocation, photo.devices()},
                              QSize(480, 800));
         app->tutorial->skipFnct(); // as a user who has seen it
     }
@@ -59,6 +61,7 @@ struct LiveApp {
     platform::Http http{clock, 3600 * 1000, 8 << 20};
     platform::DesktopAdsSdk ads;
     platform::QtGeolocation geolocation{config.value("location", "nmea")};
+    PhotoRig photo{dir.path()};
     platform::Stage stage{clock};
     tovrinmain* app;
 };

@@ -7,6 +7,7 @@
 #include "model/ReadReply.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
+#include "platform/DesktopPhotoDevices.h"
 #include "platform/Fonts.h"
 #include "platform/Http.h"
 #include "platform/QtGeolocation.h"
@@ -32,10 +33,13 @@ void fullRepaint(benchmark::State& state) {
     platform::Http http(clock, 15000, 1 << 20);
     platform::DesktopAdsSdk ads;
     platform::QtGeolocation geolocation;
+    platform::DesktopPhotoDevices photo(clock, true);
     platform::Stage stage(clock);
     Model::discardInstance();
     auto* root = new tovrinmain(
-        stage, AppServices{platform::Config::app(), storage, http, ads, geolocation}, screen);
+        stage,
+        AppServices{platform::Config::app(), storage, http, ads, geolocation, photo.devices()},
+        screen);
     // A home screen after a fetch: current conditions and the revealed five-day strip.
     Clock* face = root->bg->clock;
     face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace httpguard {
 
@@ -24,6 +25,9 @@ struct Limits {
     int maxConnections = 512;
     int connectionsPerAddress = 32;
     int requestsPerConnection = 100;
+    // Event loops reading the connections, each on its own thread: one for each CPU the
+    // process may run on, at most this many.
+    int loops = 1;
 };
 
 // A request the front answered itself. method and path are empty when the request line could
@@ -38,6 +42,49 @@ struct RefusalReply {
 // Writes the front's own answers in the server's own form (and may log them).
 using RefusalWriter = std::function<RefusalReply(const Refusal&)>;
 
+// A request the front has read whole, as a Service sees it: valid while it is served.
+struct Request {
+    std::string_view method;
+    std::string_view target; // path and query as sent
+    std::string_view body;
+    std::string_view client; // the peer's address
+};
+
+struct Response {
+    int status = 200;
+    std::string contentType;
+    // Shared, so that a reply kept by the server goes out without being copied.
+    std::shared_ptr<const std::string> body;
+};
+
+// Completes a request that its service answers later: from any thread, once. A request
+// whose every Answer is dropped unanswered gets a 500, so that no client waits for ever.
+class Answer {
+public:
+    void operator()(Response response) const;
+
+private:
+    friend class GuardedServer;
+    struct State;
+    explicit Answer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+// Serves requests without cpp-httplib: the front writes the replies itself, with one system
+// call where the socket takes it all.
+class Service {
+public:
+    virtual ~Service() = default;
+    // Whether the service answers the request later, from another thread (a write once it
+    // is on disk, say): it then goes to serveLater() and its connection waits aside while
+    // the loop serves others. The rest go to serve(), on the loop that read them, which
+    // must therefore not block.
+    virtual bool answersLater(const Request& request) const = 0;
+    virtual Response serve(const Request& request) = 0;
+    // The request stays valid until it is answered.
+    virtual void serveLater(const Request& request, Answer answer) = 0;
+};
+
 // The front of our servers: its own accept loop reads every request whole, on one thread and
 // without blocking, before cpp-httplib's routing and reply writing see it.
 //
@@ -50,15 +97,23 @@ using RefusalWriter = std::function<RefusalReply(const Refusal&)>;
 // deadline per request, a cap of connections per client address and in all, heads checked
 // strictly, chunked bodies decoded and counted as they arrive, 413 and 400 at once from the
 // head. Only complete, unambiguous requests reach a worker.
+//
+// With a Service in place of cpp-httplib the loops also write the replies, and no worker
+// thread is involved: a request is served on the loop that read it, or set aside until its
+// service answers it from a thread of its own. That is what lets a cached reply go out at
+// the speed of a static file server.
 class GuardedServer {
 public:
+    // Requests that pass are served by routes().
     GuardedServer(Limits limits, RefusalWriter refusals);
+    // Requests that pass are served by the service, which outlives the server.
+    GuardedServer(Limits limits, RefusalWriter refusals, Service& service);
     ~GuardedServer();
     GuardedServer(const GuardedServer&) = delete;
     GuardedServer& operator=(const GuardedServer&) = delete;
 
     // Handlers, error handler, logger, task queue and keep-alive header: what the requests
-    // that pass are served with.
+    // that pass are served with, when there is no Service.
     httplib::Server& routes();
 
     // The port bound (a free one for port 0), or -1.
@@ -73,12 +128,17 @@ public:
 private:
     class Core;
     class Loop;
+    struct Counts;
+    struct Connection;
+    friend struct Answer::State;
 
     Limits limits_;
     RefusalWriter refusals_;
+    Service* service_ = nullptr;
     std::unique_ptr<Core> core_;
+    std::unique_ptr<Counts> counts_;
     int listener_ = -1;
-    int wake_[2] = {-1, -1};
+    int wake_ = -1; // wakes run() for stop()
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
 };

@@ -9,6 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -76,34 +79,83 @@ struct Client {
     }
 };
 
+// The same small routes twice: on cpp-httplib, and as a Service whose echo is answered later
+// from a thread of its own, as a write is once it is on disk.
+class EchoService : public httpguard::Service {
+public:
+    ~EchoService() override {
+        for (auto& t : later_)
+            t.join();
+    }
+    bool answersLater(const httpguard::Request& r) const override {
+        return r.target == "/echo" || r.target == "/dropped";
+    }
+    httpguard::Response serve(const httpguard::Request& r) override {
+        if (r.target == "/throws")
+            throw std::runtime_error("a fault in the service");
+        if (r.target == "/large")
+            return text(std::string(4 << 20, 'z'));
+        return r.target == "/ok" ? text("ok") : httpguard::Response{404, "text/plain", nullptr};
+    }
+    void serveLater(const httpguard::Request& r, httpguard::Answer answer) override {
+        if (r.target == "/dropped")
+            return; // the front answers 500 once the answer is gone
+        std::string reply = "got " + std::to_string(r.body.size()) + ": " + std::string(r.body);
+        later_.emplace_back([answer, reply] { answer(text(reply)); });
+    }
+
+private:
+    static httpguard::Response text(std::string body) {
+        return {200, "text/plain", std::make_shared<const std::string>(std::move(body))};
+    }
+    std::vector<std::thread> later_; // touched by the loop thread only
+};
+
+enum class Serving { Routes, Service };
+
 struct Server {
-    explicit Server(Limits limits, int threads = 2)
-        : guarded(limits, [this](const httpguard::Refusal& r) {
-              refused.push_back(r.status);
-              return httpguard::RefusalReply{"text/plain", "refused " + std::to_string(r.status)};
-          }) {
-        httplib::Server& routes = guarded.routes();
-        routes.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-        routes.Get("/ok", [](const httplib::Request&, httplib::Response& r) {
-            r.set_content("ok", "text/plain");
-        });
-        routes.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
-            r.set_content("got " + std::to_string(q.body.size()) + ": " + q.body, "text/plain");
-        });
-        port = guarded.bind("127.0.0.1", 0);
-        thread = std::thread([this] { guarded.run(); });
-        while (!guarded.isRunning())
+    explicit Server(Limits limits, Serving serving, int threads = 2)
+        : guarded(makeGuarded(limits, serving)) {
+        if (serving == Serving::Routes) {
+            httplib::Server& routes = guarded->routes();
+            routes.new_task_queue = [threads] {
+                return new httplib::ThreadPool(std::size_t(threads));
+            };
+            routes.Get("/ok", [](const httplib::Request&, httplib::Response& r) {
+                r.set_content("ok", "text/plain");
+            });
+            routes.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
+                r.set_content("got " + std::to_string(q.body.size()) + ": " + q.body, "text/plain");
+            });
+        }
+        port = guarded->bind("127.0.0.1", 0);
+        thread = std::thread([this] { guarded->run(); });
+        while (!guarded->isRunning())
             std::this_thread::yield();
     }
     ~Server() {
-        guarded.stop();
+        guarded->stop();
         thread.join();
     }
-    GuardedServer guarded;
-    std::vector<int> refused; // written by the loop thread only, read after it has answered
+    std::unique_ptr<GuardedServer> makeGuarded(Limits limits, Serving serving) {
+        httpguard::RefusalWriter refusals = [this](const httpguard::Refusal& r) {
+            std::lock_guard lock(mutex);
+            refused.push_back(r.status);
+            return httpguard::RefusalReply{"text/plain", "refused " + std::to_string(r.status)};
+        };
+        if (serving == Serving::Routes)
+            return std::make_unique<GuardedServer>(limits, refusals);
+        return std::make_unique<GuardedServer>(limits, refusals, service);
+    }
+    EchoService service;
+    std::mutex mutex;
+    std::vector<int> refused; // written by the loops, read after they have answered
+    std::unique_ptr<GuardedServer> guarded;
     int port = 0;
     std::thread thread;
 };
+
+class GuardedServerTest : public testing::TestWithParam<Serving> {};
 
 Limits slowLimits() {
     Limits l;
@@ -118,8 +170,8 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 } // namespace
 
-TEST(GuardedServer, ClientsThatNeverFinishTheirHeadsHoldNoWorker) {
-    Server s(slowLimits(), 2);
+TEST_P(GuardedServerTest, ClientsThatNeverFinishTheirHeadsHoldNoWorker) {
+    Server s(slowLimits(), GetParam(), 2);
     std::vector<std::unique_ptr<Client>> slow;
     for (int i = 0; i < 16; ++i) {
         slow.push_back(std::make_unique<Client>(s.port, "127.0.0.2"));
@@ -136,10 +188,10 @@ TEST(GuardedServer, ClientsThatNeverFinishTheirHeadsHoldNoWorker) {
         EXPECT_EQ(c->receive(0), "");
 }
 
-TEST(GuardedServer, TheDeadlineCountsTheWholeHeadNotEachByte) {
+TEST_P(GuardedServerTest, TheDeadlineCountsTheWholeHeadNotEachByte) {
     Limits l = slowLimits();
     l.requestDeadline = std::chrono::milliseconds(300);
-    Server s(l);
+    Server s(l, GetParam());
     Client trickle(s.port);
     const std::string head = "GET /ok HTTP/1.1\r\nHost: h\r\nX-Padding: " + std::string(400, 'a');
     std::string reply;
@@ -153,10 +205,10 @@ TEST(GuardedServer, TheDeadlineCountsTheWholeHeadNotEachByte) {
     EXPECT_LT(sent, head.size());
 }
 
-TEST(GuardedServer, ConnectionsPerAddressAreCapped) {
+TEST_P(GuardedServerTest, ConnectionsPerAddressAreCapped) {
     Limits l = slowLimits();
     l.connectionsPerAddress = 4;
-    Server s(l);
+    Server s(l, GetParam());
     std::vector<std::unique_ptr<Client>> held;
     for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<Client>(s.port, "127.0.0.3"));
@@ -178,8 +230,8 @@ TEST(GuardedServer, ConnectionsPerAddressAreCapped) {
     EXPECT_TRUE(startsWith(reply, "HTTP/1.1 200")) << reply;
 }
 
-TEST(GuardedServer, HeadsThatSayEnoughAreAnsweredAtOnce) {
-    Server s(slowLimits());
+TEST_P(GuardedServerTest, HeadsThatSayEnoughAreAnsweredAtOnce) {
+    Server s(slowLimits(), GetParam());
     const struct {
         const char* what;
         std::string request;
@@ -207,8 +259,8 @@ TEST(GuardedServer, HeadsThatSayEnoughAreAnsweredAtOnce) {
     }
 }
 
-TEST(GuardedServer, ChunkedBodiesAreCountedAsTheyArrive) {
-    Server s(slowLimits());
+TEST_P(GuardedServerTest, ChunkedBodiesAreCountedAsTheyArrive) {
+    Server s(slowLimits(), GetParam());
     {
         Client c(s.port);
         c.send("POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
@@ -230,8 +282,8 @@ TEST(GuardedServer, ChunkedBodiesAreCountedAsTheyArrive) {
     EXPECT_LE(chunks, 10);
 }
 
-TEST(GuardedServer, KeptAliveAndPipelinedRequestsAndContinue) {
-    Server s(slowLimits());
+TEST_P(GuardedServerTest, KeptAliveAndPipelinedRequestsAndContinue) {
+    Server s(slowLimits(), GetParam());
     Client c(s.port);
     c.send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\nPOST /echo HTTP/1.1\r\nHost: h\r\n"
            "Content-Length: 3\r\n\r\nxyz");
@@ -248,4 +300,53 @@ TEST(GuardedServer, KeptAliveAndPipelinedRequestsAndContinue) {
     EXPECT_TRUE(startsWith(goOn, "HTTP/1.1 100 Continue")) << goOn;
     c.send("hi");
     EXPECT_NE(c.reply().find("got 2: hi"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Serving, GuardedServerTest,
+                         testing::Values(Serving::Routes, Serving::Service), [](const auto& info) {
+                             return info.param == Serving::Routes ? "Routes" : "Service";
+                         });
+
+// What only the front's own reply writing does: replies larger than the socket takes at
+// once, several loops, and services that fail.
+TEST(GuardedServerService, LargeRepliesFaultsAndSeveralLoops) {
+    // A client that reads slowly still gets the whole of a reply far larger than the
+    // socket's buffers, and while it waits the one loop serves other clients.
+    Server one(slowLimits(), Serving::Service);
+    Client slow(one.port);
+    slow.send("GET /large HTTP/1.1\r\nHost: h\r\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+    Client other(one.port);
+    other.send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_TRUE(startsWith(other.reply(), "HTTP/1.1 200")) << "a writing connection held others";
+    const std::string both = slow.receiveUntil(10000, [](const std::string& out) {
+        return out.size() >= (4u << 20) + 100 && out.find("\r\n\r\nok") != out.npos;
+    });
+    EXPECT_TRUE(startsWith(both, "HTTP/1.1 200")) << both.substr(0, 100);
+    EXPECT_NE(both.find("Content-Length: 4194304\r\n"), both.npos);
+    EXPECT_EQ(std::count(both.begin(), both.end(), 'z'), 4 << 20);
+    EXPECT_NE(both.find("\r\n\r\nok"), both.npos) << "the pipelined request after it";
+
+    Limits l = slowLimits();
+    l.loops = 3;
+    Server s(l, Serving::Service);
+
+    // A service that throws, or drops a request it meant to answer later: the client gets
+    // the front's own 500, and the connection goes on.
+    for (const char* path : {"/throws", "/dropped"}) {
+        Client c(s.port);
+        c.send(std::string("GET ") + path + " HTTP/1.1\r\nHost: h\r\n\r\n");
+        EXPECT_TRUE(startsWith(c.reply(), "HTTP/1.1 500")) << path;
+        c.send("POST /echo HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\nhi");
+        EXPECT_NE(c.reply().find("got 2: hi"), std::string::npos) << path;
+    }
+    // Connections spread over the loops are each served, kept alive, and counted once.
+    std::vector<std::unique_ptr<Client>> many;
+    for (int i = 0; i < 9; ++i)
+        many.push_back(std::make_unique<Client>(s.port));
+    for (int round = 0; round < 2; ++round) {
+        for (auto& c : many)
+            c->send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+        for (auto& c : many)
+            EXPECT_TRUE(startsWith(c->reply(), "HTTP/1.1 200"));
+    }
 }

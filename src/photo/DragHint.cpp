@@ -1,0 +1,28 @@
+#include "photo/DragHint.h"
+
+#include "platform/Picture.h"
+
+DragHint::DragHint(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("drag")) {
+    arrows_ = new platform::Picture(this, QStringLiteral("arrows"), QStringLiteral("dragHint"),
+                                    QStringLiteral("horizontal"));
+    setTouchTransparent();
+    setVisible(false);
+    setAlpha(0);
+}
+
+void DragHint::play(bool vertical) {
+    using platform::Ease;
+    arrows_->setElement(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    const Prop along = vertical ? Prop::Y : Prop::X;
+    arrows_->setPos(0, 0);
+    setVisible(true);
+    tween(Prop::Alpha, 1, 0.25, Ease::Regular);
+    // Out along the side and back, then gone.
+    arrows_->tween(along, 22, 0.45, Ease::Regular, [this, along] {
+        arrows_->tween(along, -22, 0.7, Ease::Regular, [this, along] {
+            arrows_->tween(along, 0, 0.45, Ease::Regular, [this] {
+                tween(Prop::Alpha, 0, 0.35, Ease::Regular, [this] { setVisible(false); });
+            });
+        });
+    });
+}

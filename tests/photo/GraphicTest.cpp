@@ -1,0 +1,109 @@
+#include "photo/Graphic.h"
+
+#include "home/Condition.h"
+#include "model/LangText.h"
+#include "photo/Camera.h"
+#include "platform/TextField.h"
+#include "support/AppFixture.h"
+#include "weather/ForecastDaily.h"
+#include "weather/WeatherPipeline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Overlay : AppFixture {
+    // Tuesday the fifth of March.
+    Overlay() : AppFixture({480, 800}, QDateTime(QDate(2030, 3, 5), QTime(9, 0))) {
+        clock.advance(100);
+    }
+    Graphic* g() const { return app->camera->graphic; }
+    void units(const char* system) {
+        Model::instance().units = system;
+        app->dispatch("updateUnitsInterfaceEvent");
+    }
+    std::string temperature() const { return g()->temperatura->text().toStdString(); }
+};
+
+} // namespace
+
+TEST(WeatherOverlay, TemperatureFollowsTheUnitsWithTheCaseOfEachWay) {
+    Overlay f;
+    f.units("metric"); // before any forecast: nothing to rewrite
+    EXPECT_EQ(f.temperature(), "");
+    f.g()->updateGraphic("Milan, Italy", "500", "21", "63", "light rain");
+    EXPECT_EQ(f.temperature(), "21°C");
+    EXPECT_EQ(f.g()->umidita->text(), "63%");
+    f.units("imperial");
+    EXPECT_EQ(f.temperature(), "70°f");
+    f.g()->updateGraphic("Milan, Italy", "500", "21", "63", "light rain");
+    EXPECT_EQ(f.temperature(), "70°F");
+    f.units("metric");
+    EXPECT_EQ(f.temperature(), "21°c");
+    // Halves go up: -17.5 °C is 0.5 °F, 37.5 °C is 99.5 °F.
+    for (const auto& [c, want] : {std::pair{"-17.5", "1°f"}, std::pair{"37.5", "100°f"}}) {
+        f.g()->updateGraphic("Milan", "500", c, "63", "rain");
+        f.units("imperial");
+        EXPECT_EQ(f.temperature(), want) << c;
+        f.units("metric");
+    }
+
+    f.g()->updateGraphic("Milan, Italy", "500", "", "63", "light rain");
+    EXPECT_EQ(f.temperature(), "--°");
+    f.units("imperial");
+    EXPECT_EQ(f.temperature(), "--°");
+}
+
+TEST(WeatherOverlay, CityConditionAndDateAreWrittenAndFittedToTheirWidths) {
+    Overlay f;
+    f.g()->updateGraphic("Milan, Italy", "500", "21", "63", "light rain");
+    EXPECT_EQ(f.g()->localita->text(), "Milan");
+    EXPECT_DOUBLE_EQ(f.g()->cityMC->scaleX(), 1);
+    EXPECT_EQ(f.g()->condizioni->currentLabel(), Condition::serviceMeteo1.value("500"));
+    EXPECT_EQ(f.g()->conditionLabel->text(), "light rain");
+    EXPECT_EQ(f.g()->dataText->text(), "5 March, Tuesday");
+
+    // Too wide: scaled to the limit exactly, the same both ways.
+    f.g()->updateGraphic("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", "999", "21",
+                         "63", "heavy intensity shower rain and drizzle");
+    EXPECT_NEAR(f.g()->cityMC->scaleX() * f.g()->localita->textWidth(), 470, 1e-9);
+    EXPECT_DOUBLE_EQ(f.g()->cityMC->scaleY(), f.g()->cityMC->scaleX());
+    EXPECT_NEAR(f.g()->conditionText->scaleX() * f.g()->conditionLabel->textWidth(), 218, 1e-9);
+    // An unknown code leaves the icon; a condition the language lacks is shown as it came.
+    EXPECT_EQ(f.g()->condizioni->currentLabel(), Condition::serviceMeteo1.value("500"));
+    EXPECT_EQ(f.g()->conditionLabel->text(), "heavy intensity shower rain and drizzle");
+
+    f.app->langPacks().clickRadioLangBtnFnct("it");
+    f.g()->updateGraphic("Roma", "800", "21", "63", "Sky is Clear");
+    EXPECT_EQ(f.g()->localita->text(), "Roma");
+    EXPECT_EQ(f.g()->conditionLabel->text(),
+              LangText::text(LangText::currentNode().firstChildElement("labelPrev"), "skyisclear"));
+    EXPECT_NE(f.g()->conditionLabel->text(), "Sky is Clear");
+    EXPECT_EQ(f.g()->dataText->text(),
+              "5 " + LangText::text("March") + ", " + LangText::text("Tuesday"));
+
+    f.g()->resetGraphic();
+    EXPECT_EQ(f.g()->localita->text(), " ");
+    EXPECT_EQ(f.g()->condizioni->currentFrame(), 1);
+}
+
+TEST(WeatherOverlay, TheControllerHandsItTheForecastsFirstSlotAndEachLanguage) {
+    Overlay f;
+    WeatherPipeline& w = f.app->weather();
+    w.my_postal_code = "Milan, Italy";
+    ForecastDaily* fd = f.app->forecastDaily;
+    fd->my_td_cond = "802";
+    fd->my_temp_c = "6";
+    fd->my_humidity = "67";
+    fd->my_condition_label = "scattered clouds";
+    fd->dispatch("renderingDataCameraEvent");
+    EXPECT_EQ(f.g()->localita->text(), "Milan");
+    EXPECT_EQ(f.temperature(), "6°C");
+    EXPECT_EQ(f.g()->umidita->text(), "67%");
+    // A new language writes the overlay again from what the forecast page holds.
+    fd->my_temp_c = "7";
+    f.app->langPacks().clickRadioLangBtnFnct("de");
+    EXPECT_EQ(f.temperature(), "7°C");
+    EXPECT_EQ(f.g()->conditionLabel->text(),
+              LangText::getLabelTranslate(LangText::currentNode(), "scattered clouds"));
+}

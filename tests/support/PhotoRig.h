@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/DesktopPhotoPicker.h"
+#include "platform/DesktopShareSheet.h"
+#include "platform/DeviceAnswers.h"
+#include "platform/PhotoDevices.h"
+#include "support/FakeCamera.h"
+
+#include <QDir>
+
+// The photo page's devices in a test: a camera the test answers, the desktop's picker and
+// share sheet as a headless run has them (the picker takes the files given ahead, the share
+// sheet fills the clipboard), and a folder of the test for the shared pictures.
+struct PhotoRig {
+    explicit PhotoRig(const QString& folder)
+        : snaps(QDir(folder).filePath(QStringLiteral("BrevantSnaps"))) {}
+    platform::PhotoDevices devices() { return {camera, picker, share, snaps}; }
+
+    QString snaps;
+    platform::DeviceAnswers answers{true};
+    FakeCamera camera;
+    platform::DesktopPhotoPicker picker{answers};
+    platform::DesktopShareSheet share{true};
+};

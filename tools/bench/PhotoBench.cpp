@@ -1,0 +1,74 @@
+// What the photo page spends on a picture: decoding a camera's JPEG at the size it is shown
+// (against decoding it whole), and making the shared file (the composition drawn alone, then
+// encoded).
+#include "photo/Camera.h"
+#include "photo/Graphic.h"
+#include "platform/Bitmap.h"
+#include "platform/Clip.h"
+#include "platform/DesktopPhotoDevices.h"
+#include "platform/PhotoFile.h"
+#include "platform/Stage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A 12-megapixel JPEG with detail in it, so the encoder and decoder do real work.
+const QByteArray& cameraJpeg() {
+    static const QByteArray bytes = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient sky(0, 0, 4000, 3000);
+        sky.setColorAt(0, QColor(90, 150, 235));
+        sky.setColorAt(1, QColor(40, 130, 70));
+        p.fillRect(image.rect(), sky);
+        for (int i = 0; i < 400; ++i)
+            p.fillRect(QRect((i * 997) % 4000, (i * 613) % 3000, 60, 40),
+                       QColor::fromHsv((i * 37) % 360, 160, 220));
+        p.end();
+        return platform::PhotoFile::jpeg(image, 90);
+    }();
+    return bytes;
+}
+
+void decodeForTheFrame(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::PhotoFile::decode(cameraJpeg(), 720));
+    state.SetLabel("4000x3000 JPEG to 960x720");
+}
+
+void decodeWhole(benchmark::State& state) {
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(cameraJpeg());
+        QImageReader reader(&buffer);
+        benchmark::DoNotOptimize(reader.read());
+    }
+    state.SetLabel("4000x3000 JPEG, every pixel");
+}
+
+void shareFile(benchmark::State& state) {
+    platform::VirtualClock clock;
+    platform::DesktopPhotoDevices devices(clock, true);
+    platform::Stage stage(clock);
+    auto* root = new platform::Clip(stage, QStringLiteral("root"));
+    auto* page = new Camera(root, devices.devices());
+    page->graphic->updateGraphic("Milan, Italy", "801", "6", "67", "few clouds");
+    const auto picture = platform::PhotoFile::decode(cameraJpeg(), 720);
+    new platform::Bitmap(page->photo, QStringLiteral("picture"), picture->image);
+    page->graphic->setVisible(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            platform::PhotoFile::jpeg(page->capture(), Camera::jpgQuality).size());
+    state.SetLabel("720x720, picture and overlay, quality 87");
+}
+
+} // namespace
+
+BENCHMARK(decodeForTheFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(shareFile)->Unit(benchmark::kMillisecond);
