@@ -100,6 +100,11 @@ void LanguagePage::generateLangBtns(const QString& code) {
     optionsLanguages->setY(listTop);
 }
 
+void LanguagePage::scrollToShow(const Clip& button) {
+    if (scrolls())
+        scrollListToShow(*optionsLanguages, window(), listTop + slack, listTop, button);
+}
+
 void LanguagePage::onListPress(Event&) {
     // A list that fits its window does not move.
     if (slack >= 0)

@@ -35,6 +35,8 @@ public:
     std::vector<LanguageRadioBtn*> buttons;
     platform::SwipeAI* swipe;
     double slack = 0;
+    bool scrolls() const override { return slack < 0; }
+    void scrollToShow(const platform::Clip& button) override;
     bool isScroll = false;
 
     // Rebuilds the buttons; code is the language in use, whose "SystemDefault" text labels

@@ -194,7 +194,13 @@ void OptionsSettings::onRow(Clip* b, void (OptionsSettings::*act)()) {
     });
 }
 
+void OptionsSettings::scrollToShow(const Clip& row) {
+    if (scrolls())
+        scrollListToShow(*this, window_, myrect.top(), myrect.bottom(), row);
+}
+
 void OptionsSettings::updateDeltaScroll(const QRectF& window) {
+    window_ = window;
     deltaScroll = window.height() - rowTop(rowCount);
     myrect = QRectF(homeX, homeY + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
 }

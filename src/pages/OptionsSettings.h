@@ -53,6 +53,8 @@ public:
     QString rateMeUrl;
 
     QRectF boundingRect() const override { return {}; }
+    bool scrolls() const override { return deltaScroll < 0; }
+    void scrollToShow(const platform::Clip& row) override;
 
 private:
     void updateDeltaScroll(const QRectF& window);
@@ -73,4 +75,5 @@ private:
     void rateMeFnct();
 
     QString _units = QStringLiteral("metric");
+    QRectF window_;
 };

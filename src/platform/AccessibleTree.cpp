@@ -10,6 +10,9 @@
 
 namespace platform::AccessibleTree {
 
+// As exposed, and when `scrolling`, a clip that a list it lies in can scroll into view counts.
+bool exposedFor(const Clip& clip, bool scrolling);
+
 namespace {
 
 // The root's child that holds the clip: a page, a pop-up, the clock face.
@@ -52,17 +55,24 @@ void collect(const Clip& c, std::vector<Clip*>& out) {
     }
 }
 
+// The controls a focus can reach, those a list can scroll into view included.
 void collectControls(const Clip& c, std::vector<Clip*>& out) {
-    for (Clip* k : children(c)) {
-        if (isControl(k->accessible().role))
+    for (Clip* k : c.children()) {
+        if (!k->visible())
+            continue;
+        const QAccessible::Role role = k->accessible().role;
+        if (role != QAccessible::NoRole && !exposedFor(*k, true))
+            continue;
+        if (isControl(role))
             out.push_back(k);
-        collectControls(*k, out);
+        if (!k->accessible().leaf)
+            collectControls(*k, out);
     }
 }
 
 } // namespace
 
-bool exposed(const Clip& clip) {
+bool exposedFor(const Clip& clip, bool scrolling) {
     for (const Clip* p = &clip; p; p = p->parentClip())
         if (!p->visible())
             return false;
@@ -76,9 +86,12 @@ bool exposed(const Clip& clip) {
         r = QRectF(centre, QSizeF(1, 1));
     // Inside the screen and inside every mask it is shown through.
     QRectF seen = screenArea(clip);
-    for (const Clip* p = clip.parentClip(); p; p = p->parentClip())
-        if (p->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+    bool scrolled = false; // a list between the clip and a mask can bring it into view
+    for (const Clip* p = clip.parentClip(); p; p = p->parentClip()) {
+        scrolled = scrolled || (scrolling && p->scrolls());
+        if ((p->flags() & QGraphicsItem::ItemClipsChildrenToShape) && !scrolled)
             seen &= p->sceneBoundingRect();
+    }
     if (!seen.intersects(r))
         return false;
     // Under a layer above it that takes the touches there: covered.
@@ -89,6 +102,10 @@ bool exposed(const Clip& clip) {
     const Clip* mine = layerOf(&clip);
     const Clip* theirs = layerOf(top);
     return !top || theirs == mine || stackIndex(theirs) < stackIndex(mine);
+}
+
+bool exposed(const Clip& clip) {
+    return exposedFor(clip, false);
 }
 
 std::vector<Clip*> children(const Clip& clip) {

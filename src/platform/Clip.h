@@ -156,6 +156,14 @@ public:
     QString accessibleName() const { return access_.name ? access_.name() : QString(); }
     // Tells assistive technology that the name has changed, when one is listening.
     void accessibleNameChanged();
+    // A list that scrolls within a window: it can move so that one of its descendants shows,
+    // for the keyboard's focus.
+    virtual bool scrolls() const { return false; }
+    virtual void scrollToShow(const Clip&) {}
+    // Moves `list` vertically, within the y range [top, bottom] of its parent, by as little as
+    // puts `target` inside `window` (the parent's coordinates).
+    static void scrollListToShow(Clip& list, const QRectF& window, double top, double bottom,
+                                 const Clip& target);
 
 private:
     struct Subscription {

@@ -71,6 +71,12 @@ void Stage::setFocus(Clip* clip) {
             focusRing_->setVisible(false);
         return;
     }
+    // A row scrolled out of its list's window comes into view.
+    for (Clip* p = clip->parentClip(); p; p = p->parentClip())
+        if (p->scrolls()) {
+            p->scrollToShow(*clip);
+            break;
+        }
     if (!focusRing_ && root_)
         focusRing_ = new FocusRing(root_);
     if (focusRing_) {

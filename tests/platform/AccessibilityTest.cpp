@@ -206,4 +206,15 @@ TEST(Accessibility, TabReachesTheControlsOfTheTopmostScreenAndEnterActs) {
     const bool vibration = Model::instance().vibraMode;
     f.key(Qt::Key_Space);
     EXPECT_NE(Model::instance().vibraMode, vibration);
+    // The last row lies partly below the list's window: focused, the list scrolls it in whole.
+    OptionsSettings* options = f.app->settingPage->optionsSettings;
+    const QRectF window = f.app->settingPage->maskOptions->sceneBoundingRect();
+    const auto inside = [&] {
+        return window.contains(platform::ScriptRunner::sceneBounds(*options->rateMeBtn));
+    };
+    ASSERT_FALSE(inside());
+    while (f.stage.focus() != options->rateMeBtn)
+        f.key(Qt::Key_Tab);
+    EXPECT_LT(options->y(), OptionsSettings::homeY);
+    EXPECT_TRUE(inside());
 }
