@@ -24,6 +24,7 @@
 #include "photo/Camera.h"
 #include "photo/Graphic.h"
 #include "platform/AdsSdk.h"
+#include "platform/Backdrop.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
 #include "platform/Panel.h"
@@ -53,7 +54,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
       fullScreenHeight(std::max(screen.width(), screen.height())),
       widthFactor(fullScreenWidth / appOriginalWidth),
       heightFactor(fullScreenHeight / appOriginalHeight), toTimer(stage.clock(), 2000, true),
-      services_(services) {
+      services_(services), tick_(stage.clock(), 0) {
     const platform::Config& config = services_.config;
     debug = config.flag("app", "debug", false);
 
@@ -61,11 +62,13 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     // reaches into the margins of any screen.
     bg_fake = new Clip(this, QStringLiteral("bg_fake"));
     bg_fake->setHitArea(QRectF(-400, -600, 1280, 2000));
-    backdrop =
-        new platform::Picture(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    auto* back =
+        new platform::Backdrop(bg_fake, QStringLiteral("background"), QStringLiteral("background"));
+    backdrop = back;
     bg_fake->setMouseChildren(false);
     bg = new OrologioBG(this);
     bg->setPos(240, 245);
+    back->compose(bg->ghiera); // the bezel and dial never move over it
     socialMeteo = new SocialMeteo(this);
     btnSocMedShow = new BtnSocMetShow(this);
     bgBannerEver = new platform::Panel(this, QStringLiteral("bgBannerEver"),
@@ -150,7 +153,8 @@ void tovrinmain::init() {
     wireInput();
     // 9. The time, and the tick that keeps it.
     readClock();
-    tick_ = stage().clock().onFrame([this] { aggiornaTempoViaSistema(); });
+    tick_.onTimeout = [this] { aggiornaTempoViaSistema(); };
+    tick_.start();
     // 10-12. The service document, then the preferences, then the weather of the saved city;
     // the first server reply after that is handled in full.
     armParseData();
@@ -523,15 +527,12 @@ void tovrinmain::readClock() {
 }
 
 void tovrinmain::aggiornaTempoViaSistema() {
-    currFPS = currFPS % 6;
-    if (currFPS == 0) {
-        // The second is the same in every time zone of whole minutes, so it is read from the
-        // epoch; the costlier local-time conversion runs only once it has changed.
-        const qint64 epochMs = stage().clock().epochMs();
-        secondo = int(((epochMs / 1000) % 60 + 60) % 60);
-        // Same second as last shown: read again on the next frame.
-        if (secondo == oldSecondo)
-            return;
+    // The second is the same in every time zone of whole minutes, so it is read from the
+    // epoch; the costlier local-time conversion runs only once it has changed.
+    const qint64 epochMs = stage().clock().epochMs();
+    const qint64 intoSecond = (epochMs % 1000 + 1000) % 1000;
+    secondo = int(((epochMs / 1000) % 60 + 60) % 60);
+    if (secondo != oldSecondo) {
         oldSecondo = secondo;
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs);
         secondo = now.time().second();
@@ -542,9 +543,11 @@ void tovrinmain::aggiornaTempoViaSistema() {
         giornoSett = now.date().dayOfWeek() % 7;
         bg->clock->setOra(ora, minuto, secondo);
         updateGiorno(giorno, mese, meseArray[mese], giornoSett);
-        currFPS = 0;
     }
-    currFPS = currFPS + 1;
+    // Nothing to show before the next second: sleep until the wall clock reaches it. A wake
+    // that comes a little early finds the same second and sleeps the rest of the way.
+    tick_.setDelay(int(1000 - intoSecond));
+    tick_.start();
 }
 
 void tovrinmain::updateGiorno(int day, int month, const QString& monthKey, int weekday) {

@@ -107,7 +107,6 @@ public:
     // Home gestures, keys and the time tick.
     double mdInitX = 0, mdInitY = 0;
     bool cameraActive = false;
-    int currFPS = 0;
     int ora = 0, minuto = 0, secondo = 0, giorno = 0, mese = 0, giornoSett = 0;
     int oldSecondo = 1000000000;
     int oldGiorno = 1000000000;
@@ -155,5 +154,6 @@ private:
     std::unique_ptr<ServiceDocument> document_;
     std::unique_ptr<LangPacks> langPacks_;
     std::unique_ptr<WeatherPipeline> weather_;
-    platform::Clock::FrameSubscription tick_;
+    // Wakes the time tick on each new second of the wall clock.
+    platform::Timer tick_;
 };

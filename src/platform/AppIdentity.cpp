@@ -24,19 +24,28 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // An X window is given its icon twice as it is shown: the second time is a copy.
+        for (const QPixmap& drawn : drawn_)
+            if (drawn.size() == size)
+                return drawn;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         paint(&p, QRect(QPoint(), size), mode, state);
+        p.end();
+        if (size.width() <= largestOffered)
+            drawn_ << pixmap;
         return pixmap;
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         if (!renderer().isValid())
             return {};
+        // What docks and window lists show; every size offered is drawn when a window opens,
+        // and a larger one costs more than all of these together.
         QList<QSize> sizes;
-        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        for (const int side : {16, 24, 32, 48, 64, largestOffered})
             sizes << QSize(side, side);
         return sizes;
     }
@@ -52,8 +61,10 @@ private:
         return *renderer_;
     }
 
+    static constexpr int largestOffered = 128;
     QString path_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    QList<QPixmap> drawn_;
 };
 
 } // namespace

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QSvgRenderer;
 
@@ -26,16 +28,26 @@ public:
     QRectF bounds(const QString& name, const QString& element = {});
     // The ids of the file's top-level groups, in document order: the frames of a frame clip.
     QStringList frames(const QString& name);
-    // The picture at the given device scale, covering bounds(name, element).
+    // The picture at the given device scale, covering bounds(name, element); kept.
     QPixmap pixmap(const QString& name, const QString& element, double scale);
+    // The same picture drawn afresh and not kept, or only the part of it given in its own
+    // pixels: the pixels are those of pixmap().
+    QImage image(const QString& name, const QString& element, double scale, QRect part = {});
+    QSize pixelSize(const QString& name, const QString& element, double scale);
+    // Lets the kept pictures of one element go, at every scale.
+    void forget(const QString& name, const QString& element);
 
 private:
     struct File {
-        std::unique_ptr<QSvgRenderer> renderer;
+        QByteArray data;
+        bool valid = false;
+        std::optional<QRectF> viewBox;
         QStringList frames;
+        std::unique_ptr<QSvgRenderer> renderer; // made when first needed
         QHash<QString, QRectF> bounds;
     };
     File* file(const QString& name);
+    QSvgRenderer* renderer(File* f);
 
     QHash<QString, std::shared_ptr<File>> files_;
     QHash<QString, QPixmap> pixmaps_;

@@ -47,13 +47,18 @@ void Clock::FrameSubscription::reset() {
     if (it != clock_->frameHandlers_.end()) {
         *it->second = nullptr; // a frame in progress skips it
         clock_->frameHandlers_.erase(it);
+        if (clock_->frameHandlers_.empty())
+            clock_->framesWantedChanged();
     }
     clock_ = nullptr;
 }
 
 Clock::FrameSubscription Clock::onFrame(std::function<void()> fn) {
     const quint64 id = nextFrameId_++;
+    const bool first = frameHandlers_.empty();
     frameHandlers_.emplace(id, std::make_shared<std::function<void()>>(std::move(fn)));
+    if (first)
+        framesWantedChanged();
     return FrameSubscription(this, id);
 }
 

@@ -44,6 +44,8 @@ public:
         quint64 id_ = 0;
     };
     [[nodiscard]] FrameSubscription onFrame(std::function<void()> fn);
+    // Whether anything is subscribed to the frame tick: frames are only produced while it is.
+    bool framesWanted() const { return !frameHandlers_.empty(); }
 
     // Runs fn once, as soon as the current handler has returned (a zero-delay timer).
     void post(std::function<void()> fn);
@@ -59,6 +61,8 @@ protected:
     qint64 nextDue() const;
     // Told whenever the earliest due time may have changed.
     virtual void scheduleChanged() {}
+    // Told when the first frame handler subscribes and when the last one leaves.
+    virtual void framesWantedChanged() {}
 
 private:
     friend class Timer;

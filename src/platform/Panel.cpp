@@ -34,12 +34,34 @@ QRectF Panel::hitArea() const {
 }
 
 void Panel::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
-    p->setPen(pen_);
-    p->setBrush(brush_);
-    if (radius_ > 0)
-        p->drawRoundedRect(rect_, radius_, radius_);
-    else
-        p->drawRect(rect_);
+    const auto shape = [&] {
+        if (radius_ > 0)
+            p->drawRoundedRect(rect_, radius_, radius_);
+        else
+            p->drawRect(rect_);
+    };
+    if (brush_ != Qt::NoBrush) {
+        // Filled in bands of device rows: the raster engine hands a fill of more than about a
+        // hundred spans to the threads of its pool, whose wake-ups cost more than the fill.
+        p->setPen(Qt::NoPen);
+        p->setBrush(brush_);
+        const QTransform t = p->worldTransform();
+        const QRect rows = t.mapRect(rect_).toAlignedRect().adjusted(-2, -2, 2, 2);
+        for (int y = rows.top(); y <= rows.bottom(); y += band) {
+            p->save();
+            p->resetTransform();
+            p->setClipRect(QRect(rows.left(), y, rows.width(), band), Qt::IntersectClip);
+            p->setWorldTransform(t);
+            shape();
+            p->restore();
+        }
+    }
+    if (pen_ != Qt::NoPen) {
+        // The outline in one stroke: a stroke cut into bands is not drawn the same.
+        p->setPen(pen_);
+        p->setBrush(Qt::NoBrush);
+        shape();
+    }
 }
 
 } // namespace platform

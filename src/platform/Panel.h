@@ -24,6 +24,7 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
+    static constexpr int band = 16; // device rows filled in one call
     QRectF rect_;
     QBrush brush_;
     QPen pen_ = Qt::NoPen;

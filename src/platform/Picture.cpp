@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "platform/Art.h"
+#include "platform/Backdrop.h"
 #include "platform/Stage.h"
 
 #include <QPainter>
@@ -28,12 +29,28 @@ QRectF Picture::hitArea() const {
     return explicitArea.isEmpty() ? bounds_ : explicitArea;
 }
 
+bool Picture::upright(const QTransform& t) {
+    return t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6;
+}
+
+double Picture::deviceScale(const QTransform& t) {
+    // Rounded, so that float noise does not render the picture again.
+    return std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+}
+
+void Picture::releaseDrawn() {
+    drawn_ = QPixmap();
+    drawnScale_ = 0;
+    Art::shared().forget(art_, element_);
+}
+
 void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (bounds_.isEmpty())
         return;
+    if (composedInto_ && composedInto_->composes(this))
+        return; // already on the screen, in the backdrop's picture
     const QTransform& t = p->worldTransform();
-    // The cache is keyed by device scale, rounded so that float noise does not re-render.
-    const double scale = std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+    const double scale = deviceScale(t);
     if (drawn_.isNull() || scale != drawnScale_) {
         drawn_ = Art::shared().pixmap(art_, element_, scale);
         drawnScale_ = scale;
@@ -41,18 +58,40 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const QPixmap& pm = drawn_;
     if (pm.isNull())
         return;
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-6) {
+    if (upright(t)) {
         // Upright and unstretched: the cached picture is already at device scale, so put it
         // on whole device pixels and copy it without filtering.
         const QPointF at = t.map(bounds_.topLeft());
         p->save();
         p->resetTransform();
-        p->drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), pm);
+        drawUpright(p, QPoint(qRound(at.x()), qRound(at.y())), pm);
         p->restore();
         return;
     }
     p->setRenderHint(QPainter::SmoothPixmapTransform);
-    p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+    // A turned picture is drawn in bands of device rows, for the same reason as below.
+    const QRect rows = t.mapRect(bounds_).toAlignedRect();
+    for (int y = rows.top(); y <= rows.bottom(); y += turnedBand) {
+        p->save();
+        p->resetTransform();
+        p->setClipRect(QRect(rows.left(), y, rows.width(), turnedBand), Qt::IntersectClip);
+        p->setWorldTransform(t);
+        p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+        p->restore();
+    }
+}
+
+void Picture::drawUpright(QPainter* p, QPoint at, const QPixmap& pm) {
+    // A plain copy is one call; a blend (transparent pixels, or faded) of more than about a
+    // hundred rows is split by the raster engine between the threads of its pool, whose
+    // wake-ups cost more than the blend itself. Bands of fewer rows are blended here, with
+    // the same pixels.
+    if (!pm.hasAlphaChannel() && p->opacity() >= 1) {
+        p->drawPixmap(at, pm);
+        return;
+    }
+    for (int y = 0; y < pm.height(); y += blendBand)
+        p->drawPixmap(at + QPoint(0, y), pm, QRect(0, y, pm.width(), blendBand));
 }
 
 FrameClip::FrameClip(Clip* parent, const QString& name, const QString& art)

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class Backdrop;
+
 // A clip that shows an SVG picture (a whole file, or one element of it) at its own
 // coordinates. Touchable where it is drawn.
 class Picture : public Clip {
@@ -21,7 +23,20 @@ public:
     QRectF hitArea() const override;
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
+    // Drawn upright and unstretched: the cached picture is copied on whole device pixels.
+    static bool upright(const QTransform& t);
+    // The scale a picture is rendered at under a device transform.
+    static double deviceScale(const QTransform& t);
+    // Puts a picture at a device pixel, the painter's transform reset.
+    static void drawUpright(QPainter* p, QPoint at, const QPixmap& pm);
+
 private:
+    friend class Backdrop;
+    static constexpr int blendBand = 64;  // device rows blended in one call
+    static constexpr int turnedBand = 16; // a turned picture's edges make several spans a row
+    void releaseDrawn();
+
+    Backdrop* composedInto_ = nullptr;
     QString art_;
     QString element_;
     QRectF bounds_;

@@ -12,7 +12,13 @@ RealClock::RealClock(int fps, QObject* parent) : QObject(parent), Clock(fps) {
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(std::max(1, qRound(framePeriodMs())));
     connect(&frameTimer_, &QTimer::timeout, this, [this] { runFrame(); });
-    frameTimer_.start();
+}
+
+void RealClock::framesWantedChanged() {
+    if (!framesWanted())
+        frameTimer_.stop();
+    else if (!frameTimer_.isActive())
+        frameTimer_.start();
 }
 
 qint64 RealClock::epochMs() const {

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The clock of a running app: Qt timers wake it for the next due timer and for every frame.
+// The clock of a running app: Qt timers wake it for the next due timer and, while anything
+// is subscribed to frames, for every frame. At rest the app sleeps until its next timer.
 class RealClock : public QObject, public Clock {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 protected:
     void scheduleChanged() override;
+    void framesWantedChanged() override;
 
 private:
     QElapsedTimer elapsed_;

@@ -46,6 +46,15 @@ void StageView::setVisibleArea(const QRectF& designRect) {
 }
 
 void StageView::drawBackground(QPainter* p, const QRectF& rect) {
+    if (!part_.isNull()) {
+        // Painting one rectangle of a larger region: clip to it, so that every picture is
+        // copied under a plain rectangle (see paintEvent). The painter's state is not saved
+        // around the background, so the clip holds for the items drawn after it.
+        const QTransform t = p->worldTransform();
+        p->resetTransform();
+        p->setClipRect(part_);
+        p->setWorldTransform(t);
+    }
     // Filling the whole screen under a backdrop that covers it anyway costs a full pass over
     // every pixel: only what lies outside it is filled.
     const QRect inner(
@@ -64,7 +73,20 @@ void StageView::resizeEvent(QResizeEvent* e) {
 }
 
 void StageView::paintEvent(QPaintEvent* e) {
-    QGraphicsView::paintEvent(e);
+    // Under a clip of several rectangles the raster engine draws even a plain copy of a
+    // picture line by line, and hands every batch of lines to its thread pool; under one
+    // rectangle it copies directly. A region is therefore painted one rectangle at a time.
+    const QRegion region = e->region();
+    if (region.rectCount() <= 1) {
+        QGraphicsView::paintEvent(e);
+    } else {
+        for (const QRect& r : region) {
+            part_ = r;
+            QPaintEvent part(r);
+            QGraphicsView::paintEvent(&part);
+        }
+        part_ = QRect();
+    }
     if (!painted_) {
         painted_ = true;
         QTimer::singleShot(0, this, &StageView::firstFramePainted);

@@ -43,6 +43,7 @@ private:
     Stage& stage_;
     QRectF area_;
     QRectF backdrop_;
+    QRect part_; // the rectangle of the region being painted, when it has several
     bool painted_ = false;
 };
 

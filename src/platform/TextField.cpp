@@ -20,6 +20,8 @@ TextField::TextField(Clip* parent, const QString& name, const TextStyle& style, 
 }
 
 void TextField::setText(const QString& plain) {
+    if (!rich_ && plain == plain_)
+        return; // the same text again: nothing to lay out or repaint
     rich_ = false;
     markup_ = plain.toHtmlEscaped();
     plain_ = plain;
@@ -27,6 +29,8 @@ void TextField::setText(const QString& plain) {
 }
 
 void TextField::setHtmlText(const QString& markup) {
+    if (rich_ && markup == markup_)
+        return;
     rich_ = true;
     markup_ = markup;
     plain_ = Markup::toPlainText(markup);
@@ -34,14 +38,23 @@ void TextField::setHtmlText(const QString& markup) {
 }
 
 void TextField::setStyle(const TextStyle& s) {
+    if (s == style_)
+        return;
     style_ = s;
     relayout();
 }
 
 void TextField::setField(const QRectF& r) {
+    if (r == field_)
+        return;
     prepareGeometryChange();
     field_ = r;
-    relayout();
+    // One line is laid out at its own width and placed in the field when drawn: only a text
+    // that wraps depends on the field's size.
+    if (style_.wrap)
+        relayout();
+    else
+        update();
 }
 
 void TextField::setScrollH(double px) {
@@ -52,9 +65,11 @@ void TextField::setScrollH(double px) {
 }
 
 double TextField::textWidth() const {
+    ensureLayout();
     return doc_ ? doc_->idealWidth() : 0;
 }
 double TextField::textHeight() const {
+    ensureLayout();
     return doc_ ? doc_->size().height() : 0;
 }
 
@@ -64,13 +79,21 @@ QRectF TextField::hitArea() const {
 }
 
 void TextField::relayout() {
+    // Laid out when it is first measured or drawn: a field of a page that is not open, or one
+    // given several texts before it is shown, costs nothing more until then.
+    stale_ = true;
+    update();
+}
+
+void TextField::ensureLayout() const {
+    if (!stale_)
+        return;
+    stale_ = false;
     if (!doc_) {
         // Many fields wait empty for their first text (the rows of a list, for one): their
         // documents are made when there is something to lay out.
-        if (plain_.isEmpty()) {
-            update();
+        if (plain_.isEmpty())
             return;
-        }
         doc_ = std::make_unique<QTextDocument>();
         doc_->setDocumentMargin(0);
         doc_->setUndoRedoEnabled(false);
@@ -90,14 +113,14 @@ void TextField::relayout() {
         // One line: lay it out at its own width, then align it within the field ourselves.
         doc_->setTextWidth(doc_->idealWidth());
     }
-    update();
 }
 
 void TextField::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (plain_.isEmpty())
         return;
+    ensureLayout();
     p->save();
-    p->setClipRect(field_);
+    p->setClipRect(field_, Qt::IntersectClip);
     double x = field_.left();
     if (!style_.wrap) {
         const double spare = field_.width() - doc_->idealWidth();

@@ -16,6 +16,7 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false; // several lines within the field's width
+    bool operator==(const TextStyle&) const = default;
 };
 
 // A text in a field of fixed size: plain text or the app's rich markup, one line unless it
@@ -47,13 +48,15 @@ public:
 
 private:
     void relayout();
+    void ensureLayout() const;
 
     TextStyle style_;
     QRectF field_;
     QString plain_, markup_;
     bool rich_ = false;
     double scrollH_ = 0;
-    std::unique_ptr<QTextDocument> doc_;
+    mutable bool stale_ = true;
+    mutable std::unique_ptr<QTextDocument> doc_;
 };
 
 } // namespace platform

@@ -22,7 +22,25 @@ double easeValue(Ease ease, double t) {
     return t;
 }
 
-Tweener::Tweener(Clock& clock) : clock_(clock), frames_(clock.onFrame([this] { step(); })) {}
+Tweener::Tweener(Clock& clock) : clock_(clock) {}
+
+void Tweener::track(std::pair<const void*, int> key, std::shared_ptr<Running> r) {
+    tweens_[key] = std::move(r);
+    // The frame tick runs only while something moves.
+    if (!frames_.active())
+        frames_ = clock_.onFrame([this] { step(); });
+}
+
+void Tweener::untrack(Map::iterator it) {
+    tweens_.erase(it);
+    releaseFramesIfIdle();
+}
+
+void Tweener::releaseFramesIfIdle() {
+    // Not from inside a step: the handler that is running would be dropped under itself.
+    if (tweens_.empty() && !stepping_)
+        frames_.reset();
+}
 
 void Tweener::start(const void* object, int property, Getter get, Setter set, Motion motion) {
     auto r = std::make_shared<Running>();
@@ -35,7 +53,7 @@ void Tweener::start(const void* object, int property, Getter get, Setter set, Mo
     r->onUpdate = std::move(motion.onUpdate);
     r->onComplete = std::move(motion.onComplete);
     r->generation = ++generation_;
-    tweens_[{object, property}] = std::move(r);
+    track({object, property}, std::move(r));
 }
 
 void Tweener::startFrom(const void* object, int property, Getter get, Setter set, double from,
@@ -45,13 +63,15 @@ void Tweener::startFrom(const void* object, int property, Getter get, Setter set
 }
 
 void Tweener::stop(const void* object, int property) {
-    tweens_.erase({object, property});
+    if (auto it = tweens_.find({object, property}); it != tweens_.end())
+        untrack(it);
 }
 
 void Tweener::stopAll(const void* object) {
     auto it = tweens_.lower_bound({object, std::numeric_limits<int>::min()});
     while (it != tweens_.end() && it->first.first == object)
         it = tweens_.erase(it);
+    releaseFramesIfIdle();
 }
 
 bool Tweener::running(const void* object, int property) const {
@@ -63,6 +83,7 @@ void Tweener::step() {
     std::vector<std::pair<std::pair<const void*, int>, std::shared_ptr<Running>>> snapshot(
         tweens_.begin(), tweens_.end());
     const qint64 now = clock_.now();
+    stepping_ = true;
     for (auto& [key, r] : snapshot) {
         auto it = tweens_.find(key);
         if (it == tweens_.end() || it->second != r)
@@ -71,12 +92,14 @@ void Tweener::step() {
         const bool done = t >= 1.0;
         r->set(done ? r->to : r->from + (r->to - r->from) * easeValue(r->ease, t));
         if (done)
-            tweens_.erase(it);
+            untrack(it);
         if (r->onUpdate)
             r->onUpdate();
         if (done && r->onComplete)
             r->onComplete();
     }
+    stepping_ = false;
+    releaseFramesIfIdle();
 }
 
 } // namespace platform

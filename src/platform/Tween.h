@@ -57,11 +57,16 @@ private:
         std::function<void()> onUpdate, onComplete;
         quint64 generation;
     };
+    using Map = std::map<std::pair<const void*, int>, std::shared_ptr<Running>>;
+    void track(std::pair<const void*, int> key, std::shared_ptr<Running> r);
+    void untrack(Map::iterator it);
+    void releaseFramesIfIdle();
     void step();
 
     Clock& clock_;
-    Clock::FrameSubscription frames_;
-    std::map<std::pair<const void*, int>, std::shared_ptr<Running>> tweens_;
+    Clock::FrameSubscription frames_; // held only while a tween runs
+    Map tweens_;
+    bool stepping_ = false;
     quint64 generation_ = 0;
 };
 

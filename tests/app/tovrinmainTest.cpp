@@ -1,6 +1,7 @@
 #include "home/Clock.h"
 #include "home/DayMC.h"
 #include "home/DaySett.h"
+#include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "home/UpdateData.h"
 #include "location/PopUpMessage.h"
@@ -124,7 +125,7 @@ TEST(ClockFace, HandAnglesAreNotReduced) {
     EXPECT_NEAR(f.app->bg->clock->lO->rotation(), 719.9916, 1e-4);
 }
 
-TEST(TimeTick, ReadsEverySixthFrameAndGivesEachSecondOnce) {
+TEST(TimeTick, GivesEachSecondOnceAsItBegins) {
     AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(23, 59, 58)));
     int given = 0;
     f.app->on("orologioVisibile", {&f, "count"}, [&](platform::Event&) { ++given; });
@@ -134,6 +135,43 @@ TEST(TimeTick, ReadsEverySixthFrameAndGivesEachSecondOnce) {
     EXPECT_EQ(f.app->ora, 0);
     EXPECT_EQ(f.app->giorno, 24);
     EXPECT_EQ(f.app->oldGiorno, 24);
+}
+
+// Started part-way through a second, the tick sleeps to the next one and hands it over at
+// its first millisecond; a clock set back is followed at the next wake.
+TEST(TimeTick, WakesOnTheWallClocksSecond) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30, 400)));
+    Clock* face = f.app->bg->clock;
+    f.clock.advance(599);
+    EXPECT_EQ(f.app->secondo, 30);
+    EXPECT_DOUBLE_EQ(face->lS->rotation(), 180);
+    f.clock.advance(1);
+    EXPECT_EQ(f.app->secondo, 31);
+    EXPECT_DOUBLE_EQ(face->lS->rotation(), 186);
+    f.clock.setLocalTime(QDateTime(QDate(2026, 12, 23), QTime(9, 0, 5, 900)));
+    f.clock.advance(1000); // the wake planned for 10:10:32 comes at 09:00:06.900
+    EXPECT_EQ(f.app->ora, 9);
+    EXPECT_EQ(f.app->secondo, 6);
+    f.clock.advance(99);
+    EXPECT_EQ(f.app->secondo, 6);
+    f.clock.advance(1);
+    EXPECT_EQ(f.app->secondo, 7);
+    EXPECT_DOUBLE_EQ(face->lS->rotation(), 42);
+}
+
+// At rest nothing asks for frames: the home screen after its fade-in and the strip's reveal
+// only wakes for the seconds.
+TEST(TimeTick, NoFramesAtRest) {
+    AppFixture f;
+    EXPECT_TRUE(f.clock.framesWanted()); // the clock fades in, the fetch's indicator turns
+    f.app->bg->clock->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
+    f.clock.advance(1000);
+    EXPECT_FALSE(f.clock.framesWanted());
+    f.app->bg->clock->startAnim();
+    f.clock.advance(100);
+    EXPECT_TRUE(f.clock.framesWanted()); // the strip's elements fade in
+    f.clock.advance(3000);
+    EXPECT_FALSE(f.clock.framesWanted());
 }
 
 // What a read of the preferences shows: the city chooser's city, the menu button, the adapter

@@ -63,7 +63,9 @@ TEST(Clock, FramesTickAtTheFrameRateAndPostedWorkRunsFirst) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "posted");
     EXPECT_EQ(std::count(log.begin(), log.end(), "frame"), 60);
+    EXPECT_TRUE(clock.framesWanted());
     sub.reset();
+    EXPECT_FALSE(clock.framesWanted());
     clock.advance(1000);
     EXPECT_EQ(std::count(log.begin(), log.end(), "frame"), 60);
 }

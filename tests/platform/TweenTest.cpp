@@ -102,3 +102,26 @@ TEST(Page, SubPagesRaiseNoAdEvents) {
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(sub->visible());
 }
+
+// The frame tick is asked for only while something moves: a chain of tweens keeps it, the last
+// one to end (or to be stopped) lets it go.
+TEST(Tween, FramesRunOnlyWhileATweenRuns) {
+    Scene s;
+    EXPECT_FALSE(s.clock.framesWanted());
+    s.box->tween(Clip::Prop::X, 10, 0.01, Ease::Linear, [&] {
+        s.box->tween(Clip::Prop::Y, 10, 0.01, Ease::Linear); // started as the first ends
+    });
+    EXPECT_TRUE(s.clock.framesWanted());
+    s.clock.advance(10);
+    EXPECT_EQ(s.box->x(), 10);
+    EXPECT_TRUE(s.clock.framesWanted());
+    s.clock.advance(10);
+    EXPECT_EQ(s.box->y(), 10);
+    EXPECT_FALSE(s.clock.framesWanted());
+    s.box->tween(Clip::Prop::Alpha, 0, 1.0, Ease::Linear);
+    s.box->stopTween(Clip::Prop::Alpha);
+    EXPECT_FALSE(s.clock.framesWanted());
+    s.box->tween(Clip::Prop::Alpha, 0, 1.0, Ease::Linear);
+    delete s.box;
+    EXPECT_FALSE(s.clock.framesWanted());
+}

@@ -1,0 +1,87 @@
+#include "platform/Backdrop.h"
+
+#include "platform/Art.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace platform {
+
+Backdrop::Backdrop(Clip* parent, const QString& name, const QString& art)
+    : Picture(parent, name, art) {}
+
+void Backdrop::compose(Picture* above) {
+    above->composedInto_ = this;
+    above_.push_back(above);
+}
+
+bool Backdrop::composes(const Picture* picture) const {
+    return isVisible() && std::any_of(drawnLayers_.begin(), drawnLayers_.end(),
+                                      [&](const Layer& l) { return l.picture == picture; });
+}
+
+std::vector<Backdrop::Layer> Backdrop::layersUnder(const QTransform& device) const {
+    const QTransform view = sceneTransform().inverted() * device;
+    std::vector<Layer> layers{{const_cast<Backdrop*>(this), deviceScale(device),
+                               device.map(bounds_.topLeft()).toPoint()}};
+    for (Picture* p : above_) {
+        const QTransform t = p->sceneTransform() * view;
+        if (!p->isVisible() || p->effectiveOpacity() < 1 || !upright(t) || p->bounds_.isEmpty())
+            continue;
+        layers.push_back({p, deviceScale(t), t.map(p->bounds_.topLeft()).toPoint()});
+    }
+    return layers;
+}
+
+void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
+    Art& art = Art::shared();
+    const Layer& base = layers.front();
+    QImage image = art.image(art_, element_, base.scale, area.translated(-base.at));
+    // Pictures are laid over an opaque base only: over a transparent one the screen's own
+    // fill would show through, which this picture does not hold.
+    openBase_ = image.format() != QImage::Format_RGB32;
+    drawnLayers_.assign(layers.begin(), openBase_ ? layers.begin() + 1 : layers.end());
+    if (drawnLayers_.size() > 1) {
+        QPainter p(&image);
+        for (auto it = drawnLayers_.begin() + 1; it != drawnLayers_.end(); ++it) {
+            Picture* pic = it->picture;
+            const QRect placed(it->at, art.pixelSize(pic->art_, pic->element_, it->scale));
+            const QRect shown = placed & area;
+            if (!shown.isEmpty())
+                p.drawImage(
+                    shown.topLeft() - area.topLeft(),
+                    art.image(pic->art_, pic->element_, it->scale, shown.translated(-it->at)));
+            pic->releaseDrawn();
+        }
+    }
+    drawn_ = QPixmap::fromImage(std::move(image));
+    drawnArea_ = area;
+}
+
+void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) {
+    const QTransform device = p->worldTransform();
+    if (!p->device() || !upright(device) || effectiveOpacity() < 1 || bounds_.isEmpty()) {
+        drawnLayers_.clear();
+        Picture::paint(p, o, w);
+        return;
+    }
+    const std::vector<Layer> layers = layersUnder(device);
+    const Layer& base = layers.front();
+    const QRect area = QRect(base.at, Art::shared().pixelSize(art_, element_, base.scale)) &
+                       QRect(0, 0, p->device()->width(), p->device()->height());
+    // The picture is made again only when a layer has moved, changed size, come or gone.
+    const bool same =
+        openBase_ ? !drawnLayers_.empty() && drawnLayers_.front() == base : drawnLayers_ == layers;
+    if (drawn_.isNull() || area != drawnArea_ || !same)
+        recompose(layers, area);
+    if (drawn_.isNull())
+        return;
+    p->save();
+    p->resetTransform();
+    drawUpright(p, area.topLeft(), drawn_);
+    p->restore();
+}
+
+} // namespace platform

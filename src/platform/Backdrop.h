@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <vector>
+
+namespace platform {
+
+// The opaque picture behind everything, and the pictures that never move over it (a bezel, a
+// dial): drawn into one picture of the part of the screen it covers, made once per size and
+// copied on every repaint, in place of a copy and a blend each. A picture laid over it is
+// part of that picture only while it is shown upright at full opacity; otherwise it draws
+// itself, as before. Nothing that moves may lie between the backdrop and those pictures.
+class Backdrop : public Picture {
+    Q_OBJECT
+public:
+    Backdrop(Clip* parent, const QString& name, const QString& art);
+
+    void compose(Picture* above);
+    // Whether the picture is in what the backdrop drew last.
+    bool composes(const Picture* picture) const;
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override;
+
+private:
+    struct Layer {
+        Picture* picture;
+        double scale;
+        QPoint at; // device pixel of the picture's top left
+        bool operator==(const Layer&) const = default;
+    };
+    std::vector<Layer> layersUnder(const QTransform& device) const;
+    void recompose(const std::vector<Layer>& layers, const QRect& area);
+
+    std::vector<Picture*> above_;
+    std::vector<Layer> drawnLayers_;
+    QRect drawnArea_;
+    bool openBase_ = false;
+    QPixmap drawn_;
+};
+
+} // namespace platform
