@@ -4,6 +4,7 @@
 #include "lang/LanguageRadioBtn.h"
 #include "model/LangText.h"
 #include "model/Model.h"
+#include "platform/AccessibleTree.h"
 #include "platform/Mirror.h"
 #include "platform/PageParts.h"
 #include "platform/Panel.h"
@@ -102,7 +103,8 @@ void LanguagePage::generateLangBtns(const QString& code) {
 
 void LanguagePage::scrollToShow(const Clip& button) {
     if (scrolls())
-        scrollListToShow(*optionsLanguages, window(), listTop + slack, listTop, button);
+        platform::AccessibleTree::scrollListToShow(*optionsLanguages, window(), listTop + slack,
+                                                   listTop, button);
 }
 
 void LanguagePage::onListPress(Event&) {

@@ -196,7 +196,8 @@ void OptionsSettings::onRow(Clip* b, void (OptionsSettings::*act)()) {
 
 void OptionsSettings::scrollToShow(const Clip& row) {
     if (scrolls())
-        scrollListToShow(*this, window_, myrect.top(), myrect.bottom(), row);
+        platform::AccessibleTree::scrollListToShow(*this, window_, myrect.top(), myrect.bottom(),
+                                                   row);
 }
 
 void OptionsSettings::updateDeltaScroll(const QRectF& window) {

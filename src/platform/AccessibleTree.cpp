@@ -8,6 +8,8 @@
 #include <QGraphicsView>
 #include <QMetaEnum>
 
+#include <algorithm>
+
 namespace platform::AccessibleTree {
 
 // As exposed, and when `scrolling`, a clip that a list it lies in can scroll into view counts.
@@ -85,13 +87,14 @@ bool exposedFor(const Clip& clip, bool scrolling) {
     if (r.isEmpty())
         r = QRectF(centre, QSizeF(1, 1));
     // Inside the screen and inside every mask it is shown through.
+    // A list it lies in can bring it into view from behind the list's mask.
+    bool scrolled = false;
+    for (const Clip* p = clip.parentClip(); p && scrolling && !scrolled; p = p->parentClip())
+        scrolled = p->scrolls();
     QRectF seen = screenArea(clip);
-    bool scrolled = false; // a list between the clip and a mask can bring it into view
-    for (const Clip* p = clip.parentClip(); p; p = p->parentClip()) {
-        scrolled = scrolled || (scrolling && p->scrolls());
-        if ((p->flags() & QGraphicsItem::ItemClipsChildrenToShape) && !scrolled)
+    for (const Clip* p = clip.parentClip(); p && !scrolled; p = p->parentClip())
+        if (p->flags() & QGraphicsItem::ItemClipsChildrenToShape)
             seen &= p->sceneBoundingRect();
-    }
     if (!seen.intersects(r))
         return false;
     // Under a layer above it that takes the touches there: covered.
@@ -139,6 +142,21 @@ bool isControl(QAccessible::Role role) {
     default:
         return false;
     }
+}
+
+void scrollListToShow(Clip& list, const QRectF& window, double top, double bottom,
+                      const Clip& target) {
+    Clip* parent = list.parentClip();
+    if (!parent)
+        return;
+    const QRectF r = parent->mapRectFromScene(ScriptRunner::sceneBounds(target));
+    double dy = 0;
+    if (r.bottom() > window.bottom())
+        dy = window.bottom() - r.bottom();
+    if (r.top() + dy < window.top())
+        dy = window.top() - r.top();
+    list.stopTween(Clip::Prop::Y);
+    list.setY(std::clamp(list.y() + dy, top, bottom));
 }
 
 void activate(Clip& clip) {

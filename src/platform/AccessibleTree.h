@@ -21,6 +21,10 @@ Clip* parent(const Clip& clip);
 // The controls that take the keyboard's focus now, in the order of the screen.
 std::vector<Clip*> focusable(const Clip& root);
 bool isControl(QAccessible::Role role);
+// Moves `list` vertically, within the y range [top, bottom] of its parent, by as little as puts
+// `target` inside `window` (the parent's coordinates): a focused row comes into view.
+void scrollListToShow(Clip& list, const QRectF& window, double top, double bottom,
+                      const Clip& target);
 // What a tap at the control's centre does.
 void activate(Clip& clip);
 // A row read as one line: the visible texts of its subtree, in order, joined by commas.

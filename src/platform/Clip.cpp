@@ -1,7 +1,5 @@
 #include "platform/Clip.h"
 
-#include <algorithm>
-
 #include "platform/Stage.h"
 
 #include <QMetaObject>
@@ -107,23 +105,6 @@ void Clip::setScaleXY(double s) {
 // then moved, as the art expects.
 void Clip::applyScale() {
     setTransform(QTransform::fromScale(scaleX_, scaleY_));
-}
-
-void Clip::scrollListToShow(Clip& list, const QRectF& window, double top, double bottom,
-                            const Clip& target) {
-    Clip* parent = list.parentClip();
-    if (!parent)
-        return;
-    const QRectF r = parent->mapRectFromScene(target.sceneBoundingRect().isEmpty()
-                                                  ? target.mapRectToScene(target.hitArea())
-                                                  : target.sceneBoundingRect());
-    double dy = 0;
-    if (r.bottom() > window.bottom())
-        dy = window.bottom() - r.bottom();
-    if (r.top() + dy < window.top())
-        dy = window.top() - r.top();
-    list.stopTween(Prop::Y);
-    list.setY(std::clamp(list.y() + dy, top, bottom));
 }
 
 void Clip::accessibleNameChanged() {

@@ -160,10 +160,6 @@ public:
     // for the keyboard's focus.
     virtual bool scrolls() const { return false; }
     virtual void scrollToShow(const Clip&) {}
-    // Moves `list` vertically, within the y range [top, bottom] of its parent, by as little as
-    // puts `target` inside `window` (the parent's coordinates).
-    static void scrollListToShow(Clip& list, const QRectF& window, double top, double bottom,
-                                 const Clip& target);
 
 private:
     struct Subscription {

@@ -2,6 +2,7 @@
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "lang/LanguagePage.h"
+#include "lang/LanguageRadioBtn.h"
 #include "location/PopUpMeteo.h"
 #include "model/LangText.h"
 #include "model/Model.h"
@@ -217,4 +218,15 @@ TEST(Accessibility, TabReachesTheControlsOfTheTopmostScreenAndEnterActs) {
         f.key(Qt::Key_Tab);
     EXPECT_LT(options->y(), OptionsSettings::homeY);
     EXPECT_TRUE(inside());
+    // The language list's last button, the same way.
+    f.app->settingPage->languagePage->entra();
+    f.settle(1000);
+    LanguagePage* languages = f.app->settingPage->languagePage;
+    const QRectF list = languages->child("maskOptions")->sceneBoundingRect();
+    LanguageRadioBtn* last = languages->buttons.back();
+    ASSERT_FALSE(list.contains(platform::ScriptRunner::sceneBounds(*last)));
+    for (int i = 0; i < 30 && f.stage.focus() != last; ++i)
+        f.key(Qt::Key_Tab);
+    EXPECT_EQ(f.stage.focus(), last);
+    EXPECT_TRUE(list.contains(platform::ScriptRunner::sceneBounds(*last)));
 }
