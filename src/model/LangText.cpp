@@ -40,11 +40,11 @@ QString getLabelTranslate(const QDomElement& node, const QString& description) {
     return translated.isEmpty() ? description : translated;
 }
 
-} // namespace LangText
-
-std::function<QString()> LangText::named(const QString& key, const QString& english) {
+std::function<QString()> named(const QString& key, const QString& english) {
     return [key, english] {
         const QString t = text(key);
         return t.isEmpty() ? english : t;
     };
 }
+
+} // namespace LangText

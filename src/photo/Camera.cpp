@@ -287,14 +287,9 @@ void Camera::select() {
 }
 
 void Camera::workOnImage(const platform::PhotoFile::Decoded& picture, const QString& traccia) {
-    const Framing f = framing(picture.upright);
-    const QSize size(qRound(picture.upright.width() * f.scale),
-                     qRound(picture.upright.height() * f.scale));
-    // Decoding already brought it to about that size; this makes it exact.
-    showMedia(picture.image.size() == size
-                  ? picture.image
-                  : picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-              f);
+    // Decoding has already scaled the picture as the framing does: its shorter side is the
+    // square's.
+    showMedia(picture.image, framing(picture.upright));
     dispatch(traccia);
 }
 
