@@ -12,7 +12,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments
             line.help = true;
             continue;
         }
-        if (option != "--port" && option != "--db" && option != "--config" && option != "--host")
+        if (option != "--port" && option != "--db" && option != "--config" && option != "--host" &&
+            option != "--import")
             return {std::nullopt, "unknown option " + option};
         if (i + 1 >= arguments.size() || arguments[i + 1].empty())
             return {std::nullopt, option + " needs a value"};
@@ -29,6 +30,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments
             line.database = value;
         } else if (option == "--config") {
             line.config = value;
+        } else if (option == "--import") {
+            line.importFrom = value;
         } else {
             line.host = value;
         }
@@ -37,12 +40,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments
 }
 
 const char* CommandLine::usage() {
-    return "usage: brevant-maker-server [--port P] [--db FILE] [--config FILE] [--host H]\n"
+    return "usage: brevant-maker-server [--port P] [--db DATABASE] [--config FILE] [--host H]\n"
+           "       brevant-maker-server --import FROM [--db DATABASE] [--config FILE]\n"
            "  --port P       port to listen on; 0 picks a free one (default from the settings, "
            "8090)\n"
-           "  --db FILE      SQLite database of the readings (default from the settings)\n"
+           "  --db DATABASE  the readings: an SQLite file, or a postgresql:// URL (default from\n"
+           "                 the settings)\n"
            "  --config FILE  settings file (ini); file names in it are relative to its folder\n"
-           "  --host H       address to listen on (default 127.0.0.1)\n";
+           "  --host H       address to listen on (default 127.0.0.1)\n"
+           "  --import FROM  copy every reading of FROM (a file or URL) into the database, which\n"
+           "                 must hold none, then exit\n";
 }
 
 } // namespace maker

@@ -6,12 +6,14 @@
 
 namespace maker {
 
-// brevant-maker-server [--port P] [--db FILE] [--config FILE] [--host H]
+// brevant-maker-server [--port P] [--db DATABASE] [--config FILE] [--host H] [--import FROM]
 struct CommandLine {
     std::optional<int> port;
     std::optional<std::string> database;
     std::optional<std::string> config;
     std::optional<std::string> host;
+    // Copies the readings of this database into --db's, then exits.
+    std::optional<std::string> importFrom;
     bool help = false;
 
     struct Parsed;

@@ -2,9 +2,10 @@
 
 namespace maker {
 
-ReadReplyCache::Body ReadReplyCache::find(int rows) const {
+ReadReplyCache::Body ReadReplyCache::find(int rows, const std::string& stamp) const {
     std::lock_guard lock(mutex_);
-    return bodies_.at(static_cast<std::size_t>(rows));
+    const Entry& entry = entries_.at(static_cast<std::size_t>(rows));
+    return entry.stamp == stamp ? entry.body : nullptr;
 }
 
 std::uint64_t ReadReplyCache::generation() const {
@@ -12,16 +13,16 @@ std::uint64_t ReadReplyCache::generation() const {
     return generation_;
 }
 
-void ReadReplyCache::store(int rows, std::uint64_t generation, Body body) {
+void ReadReplyCache::store(int rows, std::uint64_t generation, std::string stamp, Body body) {
     std::lock_guard lock(mutex_);
     if (generation == generation_)
-        bodies_.at(static_cast<std::size_t>(rows)) = std::move(body);
+        entries_.at(static_cast<std::size_t>(rows)) = Entry{std::move(body), std::move(stamp)};
 }
 
 void ReadReplyCache::invalidate() {
     std::lock_guard lock(mutex_);
     ++generation_;
-    bodies_.fill(nullptr);
+    entries_.fill(Entry{});
 }
 
 } // namespace maker

@@ -1,90 +1,61 @@
 #pragma once
 
 #include "Reading.h"
-#include "SqliteStatement.h"
 
-#include <array>
-#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-struct sqlite3;
 
 namespace maker {
 
-// The readings on disk: the newest reading of each installation, in SQLite's write-ahead
-// log with full syncs, so that a write that has been acknowledged survives a killed process
-// or a power cut. One connection writes, on a thread of the store's own: the writes that
-// arrive while one group is being synced are committed together in the next transaction
-// (one sync for the group), and each is reported only once it is durable. Reads go to a
-// few connections of their own, so that they never wait behind a sync, nor for each other.
-// Safe to call from several threads.
+// Where the readings live: the newest reading of each installation, each write durable (a
+// committed transaction) before it is reported stored. Two engines: an SQLite file, for one
+// server process, and PostgreSQL, which several server processes can share. Safe to call
+// from several threads.
 class ReadingStore {
 public:
     struct Opened {
         std::unique_ptr<ReadingStore> store;
         std::string error;
     };
-    static Opened open(const std::string& path);
+    // A postgresql:// (or postgres://) URL opens PostgreSQL, with a pool of `readers`
+    // connections for reads; anything else is the path of an SQLite file. The schema is
+    // created or brought up to date first.
+    static Opened open(const std::string& database, int readers = 4);
+    static bool isPostgres(const std::string& database);
+    // What messages may show of a database: a URL without its password.
+    static std::string describe(const std::string& database);
+
     // Every write submitted is committed (or failed) and reported before the store closes.
-    ~ReadingStore();
+    virtual ~ReadingStore() = default;
 
     // Queues the reading as its installation's newest; `done` is called once, on the store's
     // thread, with true once it is durable.
-    void submit(Reading reading, std::int64_t arrivalUnixSeconds, std::function<void(bool)> done);
+    virtual void submit(Reading reading, std::int64_t arrivalUnixSeconds,
+                        std::function<void(bool)> done) = 0;
     // The same, waiting for the outcome.
     bool add(const Reading& reading, std::int64_t arrivalUnixSeconds);
 
     // Hands the newest reading of each installation to `row`, newest first, at most count of
     // them; false when the database cannot be read (some rows may have been handed over).
-    bool visitLatest(int count, const std::function<void(const StoredReadingView&)>& row);
+    virtual bool visitLatest(int count,
+                             const std::function<void(const StoredReadingView&)>& row) = 0;
     // The same rows, copied; nothing when the database cannot be read.
     std::optional<std::vector<StoredReading>> latest(int count);
 
-    static constexpr int readers = 4;
+    // Writes by other processes show in this text: it changes whenever one may have changed
+    // the readings since it was last asked for. Always the same for a store that only this
+    // process writes. False when the database cannot be reached.
+    virtual bool changeStamp(std::string& stamp) = 0;
 
-private:
-    struct Connection {
-        sqlite3* db = nullptr;
-        ~Connection();
-    };
-
-    struct PendingWrite {
-        Reading reading;
-        std::int64_t arrival;
-        std::function<void(bool)> done;
-    };
-
-    struct Reader {
-        std::mutex mutex;
-        Connection connection;
-        SqliteStatement select;
-    };
-
-    ReadingStore() = default;
-    void commitLoop();
-    // Stores a group in one transaction; when that fails, each write on its own, so that
-    // one write that cannot be stored does not take the others with it.
-    std::vector<bool> commit(const std::vector<PendingWrite>& group);
-    bool insert(const PendingWrite& write);
-    Reader& freeReader();
-
-    Connection writer_;
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::vector<PendingWrite> queue_;
-    bool stopping_ = false;
-    SqliteStatement insert_;
-    SqliteStatement begin_;
-    SqliteStatement commit_;
-    SqliteStatement rollback_;
-    std::array<Reader, readers> readers_;
-    std::thread committer_;
+    // Every reading with its installation, oldest first; false when they cannot be read.
+    virtual bool visitAll(const std::function<void(const Reading&, std::int64_t ts)>& row) = 0;
+    // Copies every reading of `source` into this store, in their order and in one
+    // transaction; refused when this store holds readings already. An error, or nothing.
+    virtual std::string importFrom(ReadingStore& source) = 0;
 };
 
 } // namespace maker

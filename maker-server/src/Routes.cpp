@@ -141,16 +141,23 @@ Reply Routes::read(const HttpRequest& request) {
     if (!rows)
         return Reply::error(400, "rn must be a whole number");
 
-    if (useCache_)
-        if (const auto cached = cache_.find(*rows))
+    auto unreadable = [] {
+        return Reply::error(503, "the readings cannot be read, try again later");
+    };
+    std::string stamp;
+    if (useCache_) {
+        if (!store_.changeStamp(stamp))
+            return unreadable();
+        if (const auto cached = cache_.find(*rows, stamp))
             return Reply::variables(cached);
+    }
     const auto generation = cache_.generation();
     ReadReply reply(paramJson_);
     if (!store_.visitLatest(*rows, [&](const StoredReadingView& row) { reply.add(row); }))
-        return Reply::error(503, "the readings cannot be read, try again later");
+        return unreadable();
     auto body = std::make_shared<const std::string>(reply.finish());
     if (useCache_)
-        cache_.store(*rows, generation, body);
+        cache_.store(*rows, generation, std::move(stamp), body);
     return Reply::variables(std::move(body));
 }
 

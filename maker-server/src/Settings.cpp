@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "IniFile.h"
+#include "ReadingStore.h"
 
 #include <charconv>
 #include <filesystem>
@@ -176,8 +177,10 @@ Settings::Loaded Settings::parse(std::string_view text, const std::string& baseD
     }
     if (!settings.documentFile.empty() && settings.documentSuffix.empty())
         return {std::nullopt, "[files] document needs documentSuffix"};
+    // A file name is relative to the settings; a postgresql:// URL is taken as it stands.
     if (const auto* entry = ini.file->find("server", "database"))
-        settings.database = resolve(baseDir, entry->value);
+        settings.database =
+            ReadingStore::isPostgres(entry->value) ? entry->value : resolve(baseDir, entry->value);
     settings.langPackFile = resolve(baseDir, settings.langPackFile);
     settings.documentFile = resolve(baseDir, settings.documentFile);
     settings.bannerFile = resolve(baseDir, settings.bannerFile);

@@ -54,6 +54,28 @@ void warnAboutVersions(const Settings& settings) {
     }
 }
 
+// Copies the readings of another database into the store, which must hold none.
+int importReadings(const std::string& from, ReadingStore& store) {
+    if (!ReadingStore::isPostgres(from) && !std::filesystem::is_regular_file(from)) {
+        std::fprintf(stderr, "%s: no such file\n", from.c_str());
+        return 1;
+    }
+    const auto source = ReadingStore::open(from, 1);
+    if (!source.store) {
+        std::fprintf(stderr, "%s: %s\n", ReadingStore::describe(from).c_str(),
+                     source.error.c_str());
+        return 1;
+    }
+    if (const std::string error = store.importFrom(*source.store); !error.empty()) {
+        std::fprintf(stderr, "cannot import: %s\n", error.c_str());
+        return 1;
+    }
+    long long count = 0;
+    store.visitAll([&](const Reading&, std::int64_t) { ++count; });
+    std::printf("imported %lld readings from %s\n", count, ReadingStore::describe(from).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,15 +117,22 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const auto parent = std::filesystem::path(settings.database).parent_path();
-    std::error_code ignored;
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ignored);
-    auto opened = ReadingStore::open(settings.database);
+    if (!ReadingStore::isPostgres(settings.database)) {
+        const auto parent = std::filesystem::path(settings.database).parent_path();
+        std::error_code ignored;
+        if (!parent.empty())
+            std::filesystem::create_directories(parent, ignored);
+    }
+    // One read connection for each loop, so that no loop waits for another's.
+    const int readers = httpguard::GuardedServer::loopsFor(settings.threads);
+    auto opened = ReadingStore::open(settings.database, readers);
     if (!opened.store) {
-        std::fprintf(stderr, "%s: %s\n", settings.database.c_str(), opened.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ReadingStore::describe(settings.database).c_str(),
+                     opened.error.c_str());
         return 1;
     }
+    if (line.importFrom)
+        return importReadings(*line.importFrom, *opened.store);
 
     Routes routes(settings, *opened.store);
     HttpFrontend frontend(routes, settings);

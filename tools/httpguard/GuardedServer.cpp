@@ -850,10 +850,14 @@ int GuardedServer::bind(const std::string& host, int port) {
     return bound;
 }
 
+int GuardedServer::loopsFor(int most) {
+    return std::clamp(cpusToRunOn(), 1, std::max(1, most));
+}
+
 bool GuardedServer::run() {
     if (listener_ < 0 || wake_ < 0)
         return false;
-    const int count = std::clamp(cpusToRunOn(), 1, std::max(1, limits_.loops));
+    const int count = loopsFor(limits_.loops);
     std::unique_ptr<httplib::TaskQueue> workers(service_ ? nullptr : core_->new_task_queue());
     Loop::Loops loops;
     for (int i = 0; i < count; ++i)

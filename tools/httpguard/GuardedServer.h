@@ -110,6 +110,8 @@ public:
     GuardedServer(Limits limits, RefusalWriter refusals, Service& service);
     ~GuardedServer();
     GuardedServer(const GuardedServer&) = delete;
+    // The event loops a server runs with `most` as its limit: one per CPU it may run on.
+    static int loopsFor(int most);
     GuardedServer& operator=(const GuardedServer&) = delete;
 
     // Handlers, error handler, logger, task queue and keep-alive header: what the requests

@@ -1,0 +1,265 @@
+#include "PostgresReadingStore.h"
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace maker {
+
+namespace {
+
+constexpr int schemaVersion = 1;
+constexpr std::chrono::milliseconds retryDelay{250};
+
+// Any number that is this server's own: it keeps two servers from creating the schema at
+// the same moment.
+constexpr long long migrationLock = 0x62727673636865; // "brvsche"
+
+// seq orders the list and is taken anew by every write; the index reads the newest first.
+constexpr const char* schema = R"sql(
+CREATE SEQUENCE readings_seq;
+CREATE TABLE readings (
+    uuid        text PRIMARY KEY,
+    seq         bigint NOT NULL DEFAULT nextval('readings_seq'),
+    conditions  text NOT NULL,
+    location    text NOT NULL,
+    temperature text NOT NULL,
+    humidity    text NOT NULL,
+    ts          bigint NOT NULL
+);
+ALTER SEQUENCE readings_seq OWNED BY readings.seq;
+CREATE INDEX readings_newest ON readings (seq DESC);
+INSERT INTO schema_version VALUES (1);
+)sql";
+
+// The installation's earlier row, if any, takes the new reading and the new place.
+constexpr const char* insertSql = R"sql(
+INSERT INTO readings (uuid, conditions, location, temperature, humidity, ts)
+VALUES ($1, $2, $3, $4, $5, $6)
+ON CONFLICT (uuid) DO UPDATE SET seq = EXCLUDED.seq, conditions = EXCLUDED.conditions,
+    location = EXCLUDED.location, temperature = EXCLUDED.temperature,
+    humidity = EXCLUDED.humidity, ts = EXCLUDED.ts
+)sql";
+
+constexpr const char* selectSql = R"sql(
+SELECT conditions, location, temperature, humidity, ts FROM readings ORDER BY seq DESC LIMIT $1
+)sql";
+
+constexpr const char* selectAllSql = R"sql(
+SELECT conditions, location, temperature, humidity, uuid, ts FROM readings ORDER BY seq
+)sql";
+
+// Texts go and come as UTF-8 whatever the server's default, and a database that does not
+// answer does not hold a request for long; a URL that says otherwise wins.
+std::string withDefaults(std::string url) {
+    for (const char* option : {"connect_timeout=3", "client_encoding=UTF8"}) {
+        const std::string name = std::string(option).substr(0, std::string(option).find('='));
+        if (url.find(name + "=") != std::string::npos)
+            continue;
+        url += url.find('?') == std::string::npos ? '?' : '&';
+        url += option;
+    }
+    return url;
+}
+
+void insert(pqxx::transaction_base& work, const Reading& reading, std::int64_t arrival) {
+    work.exec_prepared("insert", reading.uuid, reading.conditions, reading.location,
+                       reading.temperature, reading.humidity, arrival);
+}
+
+std::string_view view(const pqxx::field& field) {
+    return {field.c_str(), field.size()};
+}
+
+// Creates the schema, or checks it, under a lock that a second server waits for.
+std::string migrate(pqxx::connection& connection) {
+    pqxx::work work(connection);
+    if (work.exec("SHOW server_encoding")[0][0].as<std::string>() != "UTF8")
+        return "the database must be created with the UTF8 encoding";
+    work.exec("SELECT pg_advisory_xact_lock(" + std::to_string(migrationLock) + ")");
+    work.exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+    const int version =
+        work.exec("SELECT coalesce(max(version), 0) FROM schema_version")[0][0].as<int>();
+    if (version > schemaVersion)
+        return "the database was made by a newer server";
+    if (version < schemaVersion)
+        work.exec(schema);
+    work.commit();
+    return {};
+}
+
+} // namespace
+
+struct PostgresReadingStore::Session {
+    pqxx::connection connection;
+
+    explicit Session(const std::string& conninfo) : connection(conninfo) {
+        connection.prepare("insert", insertSql);
+        connection.prepare("latest", selectSql);
+        connection.prepare("all", selectAllSql);
+        connection.prepare("stamp", "SELECT pg_current_snapshot()::text");
+    }
+};
+
+PostgresReadingStore::Reader::~Reader() = default;
+
+PostgresReadingStore::PostgresReadingStore(std::string conninfo, int readers)
+    : conninfo_(std::move(conninfo)), readers_(std::max(1, readers)) {}
+
+PostgresReadingStore::~PostgresReadingStore() {
+    committer_.reset();
+}
+
+ReadingStore::Opened PostgresReadingStore::open(const std::string& url, int readers) {
+    std::unique_ptr<PostgresReadingStore> store(
+        new PostgresReadingStore(withDefaults(url), readers));
+    try {
+        store->writer_ = std::make_unique<Session>(store->conninfo_);
+        if (std::string error = migrate(store->writer_->connection); !error.empty())
+            return Opened{nullptr, error};
+        for (int i = 0; i < store->readers_.size(); ++i)
+            store->readers_.at(i).session = std::make_unique<Session>(store->conninfo_);
+    } catch (const std::exception& e) {
+        return Opened{nullptr, std::string("cannot use the database: ") + e.what()};
+    }
+    store->committer_.emplace([s = store.get()](const auto& group) { return s->commit(group); });
+    return Opened{std::move(store), {}};
+}
+
+bool PostgresReadingStore::mayConnect() {
+    if (reachable_)
+        return true;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const std::int64_t nanoseconds = std::chrono::nanoseconds(now).count();
+    std::int64_t next = nextAttempt_;
+    return nanoseconds >= next &&
+           nextAttempt_.compare_exchange_strong(
+               next, nanoseconds + std::chrono::nanoseconds(retryDelay).count());
+}
+
+template <typename Use>
+bool PostgresReadingStore::withSession(std::unique_ptr<Session>& session, const char* what,
+                                       Use&& use) {
+    bool broken = false;
+    std::string error;
+    try {
+        if (!session) {
+            if (!mayConnect())
+                return false;
+            session = std::make_unique<Session>(conninfo_);
+        }
+        use(*session);
+        if (!reachable_.exchange(true))
+            std::fprintf(stderr, "store: the database answers again\n");
+        return true;
+    } catch (const pqxx::broken_connection& e) {
+        broken = true;
+        error = e.what();
+    } catch (const pqxx::in_doubt_error& e) {
+        broken = true;
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    // A connection that broke is made again next time; one that refused a statement is
+    // still good. Only the first failure of a spell is worth a line.
+    if (broken)
+        session.reset();
+    if (!broken || reachable_.exchange(false))
+        std::fprintf(stderr, "store: %s failed: %s\n", what, error.c_str());
+    return false;
+}
+
+void PostgresReadingStore::submit(Reading reading, std::int64_t arrivalUnixSeconds,
+                                  std::function<void(bool)> done) {
+    committer_->submit(PendingWrite{std::move(reading), arrivalUnixSeconds, std::move(done)});
+}
+
+std::vector<bool> PostgresReadingStore::commit(const std::vector<PendingWrite>& group) {
+    const bool stored = withSession(writer_, "a write", [&](Session& session) {
+        pqxx::work work(session.connection);
+        for (const PendingWrite& write : group)
+            insert(work, write.reading, write.arrival);
+        work.commit();
+    });
+    if (stored)
+        return std::vector<bool>(group.size(), true);
+    // With the connection gone the others would fail alike; else one write (or a deadlock
+    // with another server writing the same installations) failed the group: each on its own.
+    std::vector<bool> each(group.size(), false);
+    if (group.size() == 1 || !writer_)
+        return each;
+    for (std::size_t i = 0; i < group.size() && writer_; ++i)
+        each[i] = withSession(writer_, "a write", [&](Session& session) {
+            pqxx::work work(session.connection);
+            insert(work, group[i].reading, group[i].arrival);
+            work.commit();
+        });
+    return each;
+}
+
+bool PostgresReadingStore::visitLatest(int count,
+                                       const std::function<void(const StoredReadingView&)>& row) {
+    return readers_.with([&](Reader& reader) {
+        return withSession(reader.session, "a read", [&](Session& session) {
+            pqxx::nontransaction work(session.connection);
+            const pqxx::result rows = work.exec_prepared("latest", count);
+            for (const auto& r : rows)
+                row(StoredReadingView{view(r[0]), view(r[1]), view(r[2]), view(r[3]),
+                                      r[4].as<std::int64_t>()});
+        });
+    });
+}
+
+bool PostgresReadingStore::changeStamp(std::string& stamp) {
+    return readers_.with([&](Reader& reader) {
+        return withSession(reader.session, "a read", [&](Session& session) {
+            pqxx::nontransaction work(session.connection);
+            stamp = work.exec_prepared("stamp")[0][0].as<std::string>();
+        });
+    });
+}
+
+bool PostgresReadingStore::visitAll(const std::function<void(const Reading&, std::int64_t)>& row) {
+    return readers_.with([&](Reader& reader) {
+        return withSession(reader.session, "a read", [&](Session& session) {
+            pqxx::nontransaction work(session.connection);
+            // A cursor would spare the memory; an export is a rare job, run by hand.
+            const pqxx::result rows = work.exec_prepared("all");
+            Reading reading;
+            for (const auto& r : rows) {
+                reading =
+                    Reading{r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<std::string>(),
+                            r[3].as<std::string>(), r[4].as<std::string>()};
+                row(reading, r[5].as<std::int64_t>());
+            }
+        });
+    });
+}
+
+std::string PostgresReadingStore::importFrom(ReadingStore& source) {
+    std::unique_ptr<Session> session;
+    std::string error;
+    const bool done = withSession(session, "the import", [&](Session& s) {
+        pqxx::work work(s.connection);
+        // No server writes while the copy runs, and none can slip in before the check.
+        work.exec("LOCK TABLE readings IN EXCLUSIVE MODE");
+        if (work.exec("SELECT EXISTS (SELECT 1 FROM readings)")[0][0].as<bool>()) {
+            error = "the database already holds readings";
+            return;
+        }
+        if (!source.visitAll(
+                [&](const Reading& reading, std::int64_t ts) { insert(work, reading, ts); })) {
+            error = "cannot read the readings to import";
+            return;
+        }
+        work.commit();
+    });
+    if (!done && error.empty())
+        error = "cannot store the readings";
+    return error;
+}
+
+} // namespace maker

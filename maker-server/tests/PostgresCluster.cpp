@@ -1,0 +1,109 @@
+#include "PostgresCluster.h"
+
+#include "ChildProcess.h"
+
+#include <pqxx/pqxx>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace maker::test {
+
+namespace {
+
+const std::string bin = PG_BINDIR;
+
+// A port that was free a moment ago; PostgreSQL takes it at once.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+std::string url(int port, const std::string& database) {
+    return "postgresql://brevant@127.0.0.1:" + std::to_string(port) + "/" + database;
+}
+
+} // namespace
+
+bool PostgresCluster::run(const std::vector<std::string>& command, std::string* output) {
+    std::vector<std::string> arguments = command;
+    std::string program = arguments.front();
+    if (geteuid() == 0) {
+        arguments.insert(arguments.begin(), {"-u", "postgres", "--"});
+        program = "/usr/sbin/runuser";
+    } else {
+        arguments.erase(arguments.begin());
+    }
+    testsupport::ChildProcess child(program, arguments);
+    const auto status = child.wait();
+    if (output)
+        *output = child.standardOutput() + child.standardError();
+    return status == testsupport::ExitStatus::exited(0);
+}
+
+PostgresCluster::PostgresCluster() : data_((dir_.path() / "data").string()) {
+    if (geteuid() == 0) {
+        const passwd* user = getpwnam("postgres");
+        if (!user || chown(dir_.path().c_str(), user->pw_uid, user->pw_gid) != 0) {
+            error_ = "no postgres user to run the cluster as";
+            return;
+        }
+    }
+    std::string output;
+    // Syncs are left out: a test's cluster need not survive a power cut.
+    if (!run({bin + "/initdb", "-D", data_, "-U", "brevant", "--auth=trust", "-E", "UTF8",
+              "--locale=C.UTF-8", "--no-sync"},
+             &output)) {
+        error_ = "initdb failed: " + output;
+        return;
+    }
+    for (int attempt = 0; attempt < 3 && !running_; ++attempt) {
+        port_ = freePort();
+        start();
+    }
+    if (!running_)
+        error_ = "the cluster did not start: " + readFile(dir_.file("log"));
+}
+
+PostgresCluster::~PostgresCluster() {
+    if (running_)
+        run({bin + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"});
+}
+
+bool PostgresCluster::start() {
+    const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.path().string() +
+                                " -c listen_addresses=127.0.0.1 -c fsync=off" +
+                                " -c max_connections=200";
+    running_ = run({bin + "/pg_ctl", "-D", data_, "-o", options, "-l", dir_.file("log"), "-w", "-t",
+                    "60", "start"});
+    return running_;
+}
+
+bool PostgresCluster::stop() {
+    running_ = !run({bin + "/pg_ctl", "-D", data_, "-m", "fast", "-w", "stop"});
+    return !running_;
+}
+
+std::string PostgresCluster::createDatabase(const std::string& encoding) {
+    const std::string name = "readings" + std::to_string(++databases_);
+    pqxx::connection connection(url(port_, "postgres"));
+    pqxx::nontransaction work(connection);
+    // template0: the only template a database of another encoding can be made from.
+    work.exec("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING '" + encoding +
+              "' LC_COLLATE 'C' LC_CTYPE 'C'");
+    return url(port_, name);
+}
+
+} // namespace maker::test
