@@ -1,6 +1,8 @@
 // The server on a loopback socket, in this process, fed everything a careless or hostile
 // client might send; afterwards the earlier readings must be intact and the server answering.
+// Each case runs on both engines.
 #include "HttpFrontend.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 
 #include <httplib.h>
@@ -41,13 +43,13 @@ std::string sendRaw(int port, const std::string& bytes) {
     return reply;
 }
 
-class ServerLoopbackTest : public testing::Test {
+class ServerLoopbackTest : public testing::TestWithParam<test::Engine> {
 protected:
     void SetUp() override {
         settings.requestsPerSecond = 0;
         settings.maxBodyBytes = 4096;
         settings.logRequests = false;
-        store = ReadingStore::open(dir.file("r.sqlite")).store;
+        store = ReadingStore::open(database.name()).store;
         ASSERT_TRUE(store);
         routes = std::make_unique<Routes>(settings, *store);
         frontend = std::make_unique<HttpFrontend>(*routes, settings);
@@ -71,6 +73,7 @@ protected:
     }
 
     test::TempDir dir;
+    test::TestDatabase database{GetParam()};
     Settings settings;
     std::unique_ptr<ReadingStore> store;
     std::unique_ptr<Routes> routes;
@@ -82,7 +85,11 @@ protected:
 
 } // namespace
 
-TEST_F(ServerLoopbackTest, SurvivesBadInputWithEarlierReadingsIntact) {
+INSTANTIATE_TEST_SUITE_P(Engines, ServerLoopbackTest,
+                         testing::Values(test::Engine::Sqlite, test::Engine::Postgres),
+                         test::engineName);
+
+TEST_P(ServerLoopbackTest, SurvivesBadInputWithEarlierReadingsIntact) {
     const std::string writePath = "/tovrinLab/plemyWrite.php";
     const std::string readPath = "/tovrinLab/plemyRead.php";
     for (int i = 1; i <= 5; ++i) {
@@ -166,7 +173,7 @@ TEST_F(ServerLoopbackTest, SurvivesBadInputWithEarlierReadingsIntact) {
     EXPECT_EQ(post(writePath, test::writeBody("uid6.1"))->body, "status=ok");
 }
 
-TEST_F(ServerLoopbackTest, ServesTheBannerWithItsType) {
+TEST_P(ServerLoopbackTest, ServesTheBannerWithItsType) {
     TearDown();
     test::writeFile(dir.file("banner.png"),
                     test::readFile(MAKER_SOURCE_DIR "/published/banner.png"));
@@ -180,7 +187,7 @@ TEST_F(ServerLoopbackTest, ServesTheBannerWithItsType) {
     EXPECT_EQ(client->Get("/mobileapp/banner/banner.php")->status, 404);
 }
 
-TEST_F(ServerLoopbackTest, ChunkedAndLyingBodiesAreRefusedAtOnceAndNothingOfThemStored) {
+TEST_P(ServerLoopbackTest, ChunkedAndLyingBodiesAreRefusedAtOnceAndNothingOfThemStored) {
     const std::string writePath = "/tovrinLab/plemyWrite.php";
     const std::string write = test::writeBody("uid5.5", "Chunked City");
     auto chunked = [](const std::string& body, std::size_t piece) {
