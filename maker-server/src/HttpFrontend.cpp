@@ -1,5 +1,6 @@
 #include "HttpFrontend.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace maker {
@@ -53,10 +54,17 @@ httpguard::Limits limitsOf(const Settings& settings) {
     return l;
 }
 
-HttpRequest toRequest(const httpguard::Request& request) {
+HttpRequest toRequest(const httpguard::Request& request,
+                      const std::vector<std::string>& trustedProxies) {
     const std::string_view target = request.target;
     const std::string_view path = pathOf(target);
     HttpRequest in{request.method, path, {}, request.body, request.client};
+    // Behind a balancer every request comes from its address; the one it names is the
+    // client. Nobody else is believed, so a client cannot pick its own rate-limit key.
+    if (std::find(trustedProxies.begin(), trustedProxies.end(), request.client) !=
+        trustedProxies.end())
+        if (const std::string_view named = request.header("X-Real-IP"); !named.empty())
+            in.client = named;
     if (request.method == "GET" && path.size() < target.size()) {
         // A query that is not strict variables names no app: as good as none.
         if (auto query = FormCodec::decode(target.substr(path.size() + 1)); query.fields)
@@ -68,7 +76,7 @@ HttpRequest toRequest(const httpguard::Request& request) {
 } // namespace
 
 HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
-    : routes_(routes), log_(settings.logRequests),
+    : routes_(routes), trustedProxies_(settings.trustedProxies), log_(settings.logRequests),
       server_(std::make_unique<httpguard::GuardedServer>(
           limitsOf(settings),
           [this](const httpguard::Refusal& refused) {
@@ -86,13 +94,13 @@ bool HttpFrontend::answersLater(const httpguard::Request& request) const {
 }
 
 httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
-    Reply reply = routes_.handle(toRequest(request), Instant::now());
+    Reply reply = routes_.handle(toRequest(request, trustedProxies_), Instant::now());
     return toResponse(reply, routes_.routeName(request.method, pathOf(request.target)));
 }
 
 void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answer answer) {
     routes_.write(
-        toRequest(request), Instant::now(),
+        toRequest(request, trustedProxies_), Instant::now(),
         [this, answer = std::move(answer)](Reply reply) { answer(toResponse(reply, "write")); });
 }
 

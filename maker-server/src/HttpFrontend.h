@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace maker {
 
@@ -35,6 +36,7 @@ private:
     httpguard::Response toResponse(Reply& reply, std::string_view route);
 
     Routes& routes_;
+    std::vector<std::string> trustedProxies_;
     RequestLog log_;
     std::unique_ptr<httpguard::GuardedServer> server_;
 };

@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "ReadingStore.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,27 @@ Setter text(std::string Settings::*field) {
     };
 }
 
+// A comma list of IPv4 or IPv6 addresses, as the peers' addresses are written.
+Setter addresses(std::vector<std::string> Settings::*field) {
+    return [=](Settings& s, const std::string& v) -> std::string {
+        std::vector<std::string> list;
+        std::stringstream items(v);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            const auto first = item.find_first_not_of(' ');
+            const auto last = item.find_last_not_of(' ');
+            item = first == std::string::npos ? "" : item.substr(first, last - first + 1);
+            in6_addr bytes;
+            if (inet_pton(AF_INET, item.c_str(), &bytes) != 1 &&
+                inet_pton(AF_INET6, item.c_str(), &bytes) != 1)
+                return "must be a comma list of IP addresses";
+            list.push_back(item);
+        }
+        s.*field = std::move(list);
+        return {};
+    };
+}
+
 const std::vector<Key>& keys() {
     static const std::vector<Key> table = {
         {"server", "host", text(&Settings::host)},
@@ -122,6 +145,7 @@ const std::vector<Key>& keys() {
          integer(16, 100000, [](Settings& s, auto v) { s.maxConnections = int(v); })},
         {"server", "connectionsPerAddress",
          integer(1, 100000, [](Settings& s, auto v) { s.connectionsPerAddress = int(v); })},
+        {"server", "trustedProxies", addresses(&Settings::trustedProxies)},
         {"server", "readCache", flag([](Settings& s, bool v) { s.readCache = v; })},
         {"server", "logRequests", flag([](Settings& s, bool v) { s.logRequests = v; })},
         {"params", "showNumMaxInterst",

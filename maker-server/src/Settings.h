@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace maker {
 
@@ -35,6 +36,9 @@ struct Settings {
     int connectionsPerAddress = 32;
     bool readCache = true;
     bool logRequests = true;
+    // Balancers in front of the server: for a request from one of these addresses, the
+    // client is the one its X-Real-IP header names.
+    std::vector<std::string> trustedProxies;
 
     ReadParams params;
 

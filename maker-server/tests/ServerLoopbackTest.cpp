@@ -45,10 +45,13 @@ std::string sendRaw(int port, const std::string& bytes) {
 
 class ServerLoopbackTest : public testing::TestWithParam<test::Engine> {
 protected:
-    void SetUp() override {
+    ServerLoopbackTest() {
         settings.requestsPerSecond = 0;
         settings.maxBodyBytes = 4096;
         settings.logRequests = false;
+    }
+
+    void SetUp() override {
         store = ReadingStore::open(database.name()).store;
         ASSERT_TRUE(store);
         routes = std::make_unique<Routes>(settings, *store);
@@ -241,4 +244,31 @@ TEST_P(ServerLoopbackTest, ChunkedAndLyingBodiesAreRefusedAtOnceAndNothingOfThem
         myJson(post("/tovrinLab/plemyRead.php", "metodo=read&rn=30")->body)["righe"].toArray();
     ASSERT_EQ(righe.size(), 1);
     EXPECT_EQ(righe[0].toObject()["location"].toString(), "Chunked City");
+}
+
+// Behind a balancer the rate limit goes by the client it names, and only a balancer named in
+// the settings is believed.
+TEST_P(ServerLoopbackTest, TheRateLimitTakesTheClientThatATrustedBalancerNames) {
+    auto readsAs = [&](const std::string& client) {
+        const httplib::Headers named{{"X-Real-IP", client}};
+        const auto result =
+            this->client->Post("/tovrinLab/plemyRead.php", named, "metodo=read&rn=30",
+                               "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    for (const bool trusted : {true, false}) {
+        TearDown();
+        settings.requestsPerSecond = 0.001;
+        settings.burst = 2;
+        settings.trustedProxies =
+            trusted ? std::vector<std::string>{"::1", "127.0.0.1"} : std::vector<std::string>{};
+        SetUp();
+        const std::string first = trusted ? "10.0.0.1" : "10.0.0.3";
+        const std::string second = trusted ? "10.0.0.2" : "10.0.0.4";
+        EXPECT_EQ(readsAs(first), 200);
+        EXPECT_EQ(readsAs(first), 200);
+        EXPECT_EQ(readsAs(first), 429);
+        // Its own bucket when the balancer is trusted; the balancer's, spent, when not.
+        EXPECT_EQ(readsAs(second), trusted ? 200 : 429) << trusted;
+    }
 }

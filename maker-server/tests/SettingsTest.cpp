@@ -38,6 +38,7 @@ TEST(Settings, ReadsEveryKindOfValueAndResolvesRelativeNames) {
     const auto loaded = Settings::parse("[server]\nport = 9000\nrequestsPerSecond=0.5\n"
                                         "readCache=false\ndatabase=data/r.sqlite\n"
                                         "requestDeadlineMs=750\nconnectionsPerAddress=4\n"
+                                        "trustedProxies=127.0.0.1, ::1\n"
                                         "[params]\nshowNumMaxInterst=0\nshowEverADMob=true\n"
                                         "[files]\nbanner=/srv/banner.gif\ndocument=doc.ini\n"
                                         "documentSuffix=abcdefghijklmnopqrstuvwxyz01\n",
@@ -54,6 +55,10 @@ TEST(Settings, ReadsEveryKindOfValueAndResolvesRelativeNames) {
     EXPECT_EQ(s.params.showEverADMob, "true");
     EXPECT_EQ(s.params.showAllADMob, "false"); // a switch not given stays off
     EXPECT_EQ(s.database, "base/data/r.sqlite");
+    EXPECT_EQ(s.trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
+    // A database URL is no file name.
+    const std::string url = "postgresql://maker@db.internal/readings?sslmode=require";
+    EXPECT_EQ(Settings::parse("[server]\ndatabase=" + url + "\n", "base").settings->database, url);
     EXPECT_EQ(s.documentFile, "base/doc.ini");
     EXPECT_EQ(s.bannerFile, "/srv/banner.gif");
     EXPECT_TRUE(s.langPackFile.empty());
@@ -79,6 +84,7 @@ TEST(Settings, RefusesMistakesWithTheLineThatHoldsThem) {
              {"[files]\ndocumentSuffix=ABCDEFGHIJKLMNOPQRSTUVWXYZ01\n", "28 lower-case"},
              {"[files]\ndocument=doc.ini\n", "needs documentSuffix"},
              {"[server]\nhost=\n", "host must not be empty"},
+             {"[server]\ntrustedProxies=nginx\n", "trustedProxies must be a comma list"},
              {"[server]\nconnectionsPerAddress=0\n", "connectionsPerAddress must be a whole"},
              {"[server]\nrequestDeadlineMs=99\n", "requestDeadlineMs must be a whole number"},
          }) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -500,7 +501,7 @@ private:
     }
 
     static Request requestOf(const Connection& c) {
-        return Request{c.head->method, c.head->target, c.body, c.ip};
+        return Request{c.head->method, c.head->target, c.body, c.ip, &c.head->headers};
     }
 
     // True when the request was served here and the connection is ready for the next one.
@@ -848,6 +849,16 @@ int GuardedServer::bind(const std::string& host, int port) {
     }
     freeaddrinfo(found);
     return bound;
+}
+
+std::string_view Request::header(std::string_view name) const {
+    if (!headers)
+        return {};
+    for (const auto& [key, value] : *headers)
+        if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            return value;
+    return {};
 }
 
 int GuardedServer::loopsFor(int most) {

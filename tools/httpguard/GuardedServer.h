@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace httpguard {
 
@@ -48,6 +50,10 @@ struct Request {
     std::string_view target; // path and query as sent
     std::string_view body;
     std::string_view client; // the peer's address
+    const std::vector<std::pair<std::string, std::string>>* headers = nullptr;
+
+    // The value of a header (its name in any case), empty when it was not sent.
+    std::string_view header(std::string_view name) const;
 };
 
 struct Response {
