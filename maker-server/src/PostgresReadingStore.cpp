@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
 namespace maker {
@@ -43,6 +44,19 @@ ON CONFLICT (uuid) DO UPDATE SET seq = EXCLUDED.seq, conditions = EXCLUDED.condi
     humidity = EXCLUDED.humidity, ts = EXCLUDED.ts
 )sql";
 
+// A whole group in one statement, so one round trip and one commit: the readings come as
+// arrays, one per column, and take their places in the arrays' order.
+constexpr const char* insertGroupSql = R"sql(
+INSERT INTO readings (uuid, conditions, location, temperature, humidity, ts)
+SELECT u, c, l, t, h, ts
+FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[], $6::bigint[])
+     WITH ORDINALITY AS w (u, c, l, t, h, ts, n)
+ORDER BY n
+ON CONFLICT (uuid) DO UPDATE SET seq = EXCLUDED.seq, conditions = EXCLUDED.conditions,
+    location = EXCLUDED.location, temperature = EXCLUDED.temperature,
+    humidity = EXCLUDED.humidity, ts = EXCLUDED.ts
+)sql";
+
 constexpr const char* selectSql = R"sql(
 SELECT conditions, location, temperature, humidity, ts FROM readings ORDER BY seq DESC LIMIT $1
 )sql";
@@ -62,6 +76,47 @@ std::string withDefaults(std::string url) {
         url += option;
     }
     return url;
+}
+
+// The text form of an array of texts: each element quoted, its quotes and backslashes
+// escaped, so that any text comes back as it was.
+class ArrayLiteral {
+public:
+    void add(std::string_view element) {
+        text_ += text_.empty() ? "{\"" : ",\"";
+        for (const char c : element) {
+            if (c == '"' || c == '\\')
+                text_ += '\\';
+            text_ += c;
+        }
+        text_ += '"';
+    }
+    std::string finish() { return text_.empty() ? "{}" : std::move(text_) + "}"; }
+
+private:
+    std::string text_;
+};
+
+// One statement for the group. Of two writes of one installation in a group only the later
+// goes in: the earlier would be replaced within the same transaction anyway.
+void insertGroup(pqxx::transaction_base& work, const std::vector<PendingWrite>& group) {
+    std::unordered_map<std::string_view, std::size_t> last;
+    for (std::size_t i = 0; i < group.size(); ++i)
+        last[group[i].reading.uuid] = i;
+    ArrayLiteral uuids, conditions, locations, temperatures, humidities, arrivals;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const Reading& reading = group[i].reading;
+        if (last[reading.uuid] != i)
+            continue;
+        uuids.add(reading.uuid);
+        conditions.add(reading.conditions);
+        locations.add(reading.location);
+        temperatures.add(reading.temperature);
+        humidities.add(reading.humidity);
+        arrivals.add(std::to_string(group[i].arrival));
+    }
+    work.exec_prepared("insertGroup", uuids.finish(), conditions.finish(), locations.finish(),
+                       temperatures.finish(), humidities.finish(), arrivals.finish());
 }
 
 void insert(pqxx::transaction_base& work, const Reading& reading, std::int64_t arrival) {
@@ -97,6 +152,7 @@ struct PostgresReadingStore::Session {
 
     explicit Session(const std::string& conninfo) : connection(conninfo) {
         connection.prepare("insert", insertSql);
+        connection.prepare("insertGroup", insertGroupSql);
         connection.prepare("latest", selectSql);
         connection.prepare("all", selectAllSql);
         connection.prepare("stamp", "SELECT pg_current_snapshot()::text");
@@ -178,11 +234,11 @@ void PostgresReadingStore::submit(Reading reading, std::int64_t arrivalUnixSecon
 }
 
 std::vector<bool> PostgresReadingStore::commit(const std::vector<PendingWrite>& group) {
+    // One statement outside a transaction block is a transaction of its own: durable once
+    // it has returned.
     const bool stored = withSession(writer_, "a write", [&](Session& session) {
-        pqxx::work work(session.connection);
-        for (const PendingWrite& write : group)
-            insert(work, write.reading, write.arrival);
-        work.commit();
+        pqxx::nontransaction work(session.connection);
+        insertGroup(work, group);
     });
     if (stored)
         return std::vector<bool>(group.size(), true);

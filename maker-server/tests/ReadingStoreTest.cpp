@@ -65,7 +65,8 @@ TEST_P(EachEngine, ListsTheNewestReadingOfEachInstallationNewestFirst) {
 }
 
 TEST_P(EachEngine, StoresSqlMetacharactersAsPlainTextAndKeepsThemAcrossAReopen) {
-    const std::string hostile = "x'); DROP TABLE readings; -- \" ; % _ \\ $1 \u0645\u0631";
+    const std::string hostile =
+        "x'); DROP TABLE readings; -- \" ; % _ \\ $1 {NULL,\"} \u0645\u0631";
     {
         auto store = open();
         ASSERT_TRUE(store);
