@@ -93,6 +93,17 @@ std::string queryText(sqlite3* db, const char* sql) {
     return statement.text(0);
 }
 
+// Commits the transaction when nothing went wrong in it, else rolls it back; the error (the
+// commit's own, after `failure`), or nothing.
+std::string endTransaction(sqlite3* db, std::string error, const std::string& failure) {
+    if (error.empty() && exec(db, "COMMIT"))
+        return {};
+    if (error.empty())
+        error = failure + lastError(db);
+    exec(db, "ROLLBACK");
+    return error;
+}
+
 // The schema's version: its table's, or for the first two schemas user_version's.
 std::optional<std::int64_t> versionOf(sqlite3* db) {
     const auto tables = queryInteger(
@@ -124,12 +135,7 @@ std::string upgrade(sqlite3* db) {
         if (!done)
             error = "cannot create the tables: " + lastError(db);
     }
-    if (error.empty() && exec(db, "COMMIT"))
-        return {};
-    if (error.empty())
-        error = "cannot create the tables: " + lastError(db);
-    exec(db, "ROLLBACK");
-    return error;
+    return endTransaction(db, std::move(error), "cannot create the tables: ");
 }
 
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -290,12 +296,7 @@ std::string SqliteReadingStore::importFrom(ReadingStore& source) {
         else if (!ok)
             error = "cannot store the readings: " + lastError(db);
     }
-    if (error.empty() && exec(db, "COMMIT"))
-        return {};
-    if (error.empty())
-        error = "cannot store the readings: " + lastError(db);
-    exec(db, "ROLLBACK");
-    return error;
+    return endTransaction(db, std::move(error), "cannot store the readings: ");
 }
 
 } // namespace maker
