@@ -65,15 +65,22 @@ constexpr const char* selectAllSql = R"sql(
 SELECT conditions, location, temperature, humidity, uuid, ts FROM readings ORDER BY seq
 )sql";
 
-// Texts go and come as UTF-8 whatever the server's default, and a database that does not
-// answer does not hold a request for long; a URL that says otherwise wins.
+// Texts go and come as UTF-8 whatever the server's default; a database that does not answer
+// does not hold a request for long, whether it cannot be reached (the connect time-out), the
+// network between has gone (nothing sent is acknowledged within 5 s) or a statement waits on
+// a lock (5 s at most). A URL that sets any of them wins.
 std::string withDefaults(std::string url) {
-    for (const char* option : {"connect_timeout=3", "client_encoding=UTF8"}) {
-        const std::string name = std::string(option).substr(0, std::string(option).find('='));
-        if (url.find(name + "=") != std::string::npos)
+    constexpr std::string_view defaults[][2] = {
+        {"connect_timeout", "3"},
+        {"client_encoding", "UTF8"},
+        {"tcp_user_timeout", "5000"},
+        {"options", "-c%20statement_timeout%3D5000"},
+    };
+    for (const auto& [name, value] : defaults) {
+        if (url.find(std::string(name) + "=") != std::string::npos)
             continue;
         url += url.find('?') == std::string::npos ? '?' : '&';
-        url += option;
+        url.append(name).append("=").append(value);
     }
     return url;
 }
