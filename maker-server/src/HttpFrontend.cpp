@@ -85,12 +85,21 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
                          reply.body().size());
               return httpguard::RefusalReply{reply.contentType, reply.body()};
           },
-          static_cast<httpguard::Service&>(*this))) {}
+          static_cast<httpguard::Service&>(*this))) {
+    if (routes_.readsWait())
+        readers_ = std::make_unique<WorkerPool>(readWorkers(settings));
+}
+
+int HttpFrontend::readWorkers(const Settings& settings) {
+    return 4 * httpguard::GuardedServer::loopsFor(settings.threads);
+}
 
 bool HttpFrontend::answersLater(const httpguard::Request& request) const {
-    // A write is answered once it is on disk; everything else is served from memory or from
-    // a read connection, which never waits for a write.
-    return routes_.routeName(request.method, pathOf(request.target)) == "write";
+    // A write is answered once it is on disk, and a read that waits on the network by a
+    // reader thread; everything else is served from memory, or from a local read connection
+    // that never waits for a write.
+    const std::string_view route = routes_.routeName(request.method, pathOf(request.target));
+    return route == "write" || (readers_ && route == "read");
 }
 
 httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
@@ -99,9 +108,19 @@ httpguard::Response HttpFrontend::serve(const httpguard::Request& request) {
 }
 
 void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answer answer) {
-    routes_.write(
-        toRequest(request, trustedProxies_), Instant::now(),
-        [this, answer = std::move(answer)](Reply reply) { answer(toResponse(reply, "write")); });
+    HttpRequest in = toRequest(request, trustedProxies_);
+    const Instant now = Instant::now();
+    if (routes_.routeName(request.method, pathOf(request.target)) == "read") {
+        // The request's texts stay valid until it is answered.
+        readers_->post([this, in = std::move(in), now, answer = std::move(answer)] {
+            Reply reply = routes_.handle(in, now);
+            answer(toResponse(reply, "read"));
+        });
+        return;
+    }
+    routes_.write(in, now, [this, answer = std::move(answer)](Reply reply) {
+        answer(toResponse(reply, "write"));
+    });
 }
 
 httpguard::Response HttpFrontend::toResponse(Reply& reply, std::string_view route) {

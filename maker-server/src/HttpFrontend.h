@@ -4,6 +4,7 @@
 #include "RequestLog.h"
 #include "Routes.h"
 #include "Settings.h"
+#include "WorkerPool.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ namespace maker {
 class HttpFrontend : private httpguard::Service {
 public:
     HttpFrontend(Routes& routes, const Settings& settings);
+    // The threads that serve reads when they wait on the network, and so the read connections
+    // a store needs for them: a few for each event loop.
+    static int readWorkers(const Settings& settings);
     ~HttpFrontend() override;
 
     // The port bound (a free one when port is 0), or -1.
@@ -39,6 +43,8 @@ private:
     std::vector<std::string> trustedProxies_;
     RequestLog log_;
     std::unique_ptr<httpguard::GuardedServer> server_;
+    // Only when reads wait on the network; else they are served on the loops.
+    std::unique_ptr<WorkerPool> readers_;
 };
 
 } // namespace maker

@@ -26,6 +26,7 @@ public:
     void submit(Reading reading, std::int64_t arrivalUnixSeconds,
                 std::function<void(bool)> done) override;
     bool visitLatest(int count, const std::function<void(const StoredReadingView&)>& row) override;
+    bool readsWait() const override { return true; }
     // The snapshot of the database's transactions: it moves on whenever any transaction that
     // wrote has ended, whichever process ran it.
     bool changeStamp(std::string& stamp) override;

@@ -46,6 +46,10 @@ public:
     // The same rows, copied; nothing when the database cannot be read.
     std::optional<std::vector<StoredReading>> latest(int count);
 
+    // Whether a read waits on the network (a database on another host): such reads are
+    // better served off the event loops.
+    virtual bool readsWait() const = 0;
+
     // Writes by other processes show in this text: it changes whenever one may have changed
     // the readings since it was last asked for. Always the same for a store that only this
     // process writes. False when the database cannot be reached.

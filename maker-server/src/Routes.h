@@ -46,6 +46,9 @@ public:
     using Answer = std::function<void(Reply)>;
     void write(const HttpRequest& request, const Instant& now, Answer answer);
 
+    // Whether reads wait on the network, and are better served off the event loops.
+    bool readsWait() const { return store_.readsWait(); }
+
     // The name that the log uses for a request: the route, never the path a client made up
     // (which could hold anything) nor the document script's name (which is not public).
     std::string_view routeName(std::string_view method, std::string_view path) const;

@@ -26,6 +26,7 @@ public:
     void submit(Reading reading, std::int64_t arrivalUnixSeconds,
                 std::function<void(bool)> done) override;
     bool visitLatest(int count, const std::function<void(const StoredReadingView&)>& row) override;
+    bool readsWait() const override { return false; }
     bool changeStamp(std::string& stamp) override;
     bool visitAll(const std::function<void(const Reading&, std::int64_t ts)>& row) override;
     std::string importFrom(ReadingStore& source) override;

@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
         if (!parent.empty())
             std::filesystem::create_directories(parent, ignored);
     }
-    // One read connection for each loop, so that no loop waits for another's.
-    const int readers = httpguard::GuardedServer::loopsFor(settings.threads);
-    auto opened = ReadingStore::open(settings.database, readers);
+    // A read connection for each thread that reads, so that none waits for another's.
+    auto opened = ReadingStore::open(settings.database, HttpFrontend::readWorkers(settings));
     if (!opened.store) {
         std::fprintf(stderr, "%s: %s\n", ReadingStore::describe(settings.database).c_str(),
                      opened.error.c_str());

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <pqxx/pqxx>
 #include <thread>
 
 using namespace maker;
@@ -27,10 +28,10 @@ namespace {
 // A server in this process, on a loopback port, with the read cache on.
 class Instance {
 public:
-    explicit Instance(const std::string& database) {
+    explicit Instance(const std::string& database, int loops = 2) {
         settings.requestsPerSecond = 0;
         settings.logRequests = false;
-        settings.threads = 2;
+        settings.threads = loops;
         auto opened = ReadingStore::open(database, 2);
         EXPECT_TRUE(opened.store) << opened.error;
         store = std::move(opened.store);
@@ -179,4 +180,39 @@ TEST(SeveralServers, ADatabaseRestartedUnderLoadGives503sAndThenServesAgain) {
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait(), ExitStatus::exited(0));
     test::expectAllStored(database.name(), acknowledged, 1);
+}
+
+// A read that waits on the database waits on a reader thread, not on the event loop: the
+// loop's other requests are answered meanwhile.
+TEST(SeveralServers, AReadWaitingOnTheDatabaseHoldsUpNoOtherRequest) {
+    TestDatabase database(Engine::Postgres);
+    Instance server(database.name(), 1);
+    ASSERT_EQ(server.write("uid1.1", "Milan"), "status=ok");
+
+    pqxx::connection locker(database.name());
+    pqxx::work lock(locker);
+    lock.exec("LOCK TABLE readings IN ACCESS EXCLUSIVE MODE");
+    std::atomic<int> readStatus = 0;
+    std::thread read([&] {
+        httplib::Client client("127.0.0.1", server.port);
+        const auto result = client.Post("/tovrinLab/plemyRead.php", "metodo=read&rn=30",
+                                        "application/x-www-form-urlencoded");
+        readStatus = result ? result->status : -1;
+    });
+    // Once the read waits for the lock, the one loop is asked for something else.
+    pqxx::connection watcher(database.name());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pqxx::nontransaction(watcher)
+                   .exec("SELECT count(*) FROM pg_locks WHERE NOT granted")[0][0]
+                   .as<int>() == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    httplib::Client other("127.0.0.1", server.port);
+    other.set_read_timeout(3, 0);
+    const auto banner = other.Get("/mobileapp/banner/banner.php");
+    EXPECT_EQ(banner ? banner->status : -1, 404) << "the other request waited for the read";
+    EXPECT_EQ(readStatus, 0) << "the read ended before the lock did";
+    lock.abort();
+    read.join();
+    EXPECT_EQ(readStatus, 200);
 }
