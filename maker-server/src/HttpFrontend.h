@@ -14,9 +14,10 @@ namespace maker {
 
 // Puts the routes on a socket: our guarded front reads each request whole (a total deadline,
 // connection caps, strict heads, bodies counted as they arrive) and writes the reply itself.
-// Every request is served on the event loop that read it; a write is answered from the
-// store's thread once it is on disk, while the loop goes on. URL-encoded replies for every
-// error, and one log line per request.
+// Every request is served on the event loop that read it, but for two kinds that would hold
+// the loop: a write is answered from the store's thread once it is on disk, and a read that
+// waits on a database across the network by a reader thread, while the loop goes on.
+// URL-encoded replies for every error, and one log line per request.
 class HttpFrontend : private httpguard::Service {
 public:
     HttpFrontend(Routes& routes, const Settings& settings);
