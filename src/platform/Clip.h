@@ -161,6 +161,16 @@ public:
     virtual bool scrolls() const { return false; }
     virtual void scrollToShow(const Clip&) {}
 
+    // Runs now the layout that layOutWhenSeen() put off, if any.
+    void settle();
+
+protected:
+    // For layout that only matters once the clip is seen or measured (the rows of a page that
+    // is closed): layOut() runs at once when the clip is shown, else when it is settled, by
+    // its owner before it shows it or by the stage before anything measures the tree.
+    void layOutWhenSeen();
+    virtual void layOut() {}
+
 private:
     struct Subscription {
         QString name;
@@ -177,6 +187,7 @@ private:
     bool visible_ = true;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
+    bool layoutPending_ = false;
     QRectF hitArea_;
     std::vector<std::shared_ptr<Subscription>> subs_;
     Accessible access_;

@@ -36,6 +36,16 @@ void Stage::forget(Clip* clip) {
         focusRing_ = nullptr;
 }
 
+void Stage::dropLayout(Clip* clip) {
+    std::erase(pendingLayouts_, clip);
+}
+
+void Stage::settleLayouts() {
+    // A layout may put off another: settle until none is left.
+    while (!pendingLayouts_.empty())
+        pendingLayouts_.front()->settle();
+}
+
 namespace {
 // The focus ring: a rounded outline in the accent colour around the focused control.
 class FocusRing : public Clip {
