@@ -11,6 +11,9 @@ namespace platform {
 
 Stage::Stage(Clock& clock) : clock_(clock), tweener_(clock) {
     scene_.setItemIndexMethod(QGraphicsScene::NoIndex); // most items move or fade
+    // A rectangle of its own: without one the scene grows it from the bounds of every clip,
+    // shown or not, which would measure pages that are not open. The views show their part.
+    scene_.setSceneRect(-1e5, -1e5, 2e5, 2e5);
 }
 
 Stage::~Stage() {
