@@ -27,10 +27,9 @@ namespace {
 
 // The viewBox of the root element, when it has one of four numbers.
 std::optional<QRectF> viewBoxOf(const QXmlStreamAttributes& attributes) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     const QStringList parts =
-        attributes.value(QLatin1String("viewBox"))
-            .toString()
-            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        attributes.value(QLatin1String("viewBox")).toString().split(separators, Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return std::nullopt;
     double v[4];
