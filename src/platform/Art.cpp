@@ -187,7 +187,7 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
     if (auto kept = pixmaps_.constFind(keyOf(name, element, scale));
         kept != pixmaps_.constEnd() && kept->size() == size) {
         // Drawn and kept already: the same pixels, without drawing the art again.
-        img = kept->toImage().copy(part);
+        img = part.size() == size ? kept->toImage() : kept->toImage().copy(part);
     } else if (part.size() == size) {
         img = QImage(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);

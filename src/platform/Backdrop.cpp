@@ -36,6 +36,7 @@ std::vector<Backdrop::Layer> Backdrop::layersUnder(const QTransform& device) con
 }
 
 void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
+    drawn_ = QPixmap(); // not kept beside the new one while that is made
     Art& art = Art::shared();
     const Layer& base = layers.front();
     QImage image = art.image(art_, element_, base.scale, area.translated(-base.at));
