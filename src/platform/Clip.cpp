@@ -26,11 +26,15 @@ Clip::~Clip() {
         s->alive = false;
 }
 
+void Clip::layOutLater() {
+    if (layoutPending_)
+        return;
+    layoutPending_ = true;
+    stage_->queueLayout(this);
+}
+
 void Clip::layOutWhenSeen() {
-    if (!layoutPending_) {
-        layoutPending_ = true;
-        stage_->queueLayout(this);
-    }
+    layOutLater();
     // Shown: in this clip and every parent.
     if (isVisible())
         settle();

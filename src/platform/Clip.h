@@ -161,13 +161,15 @@ public:
     virtual bool scrolls() const { return false; }
     virtual void scrollToShow(const Clip&) {}
 
-    // Runs now the layout that layOutWhenSeen() put off, if any.
+    // Runs now the layout that was put off, if any.
     void settle();
 
 protected:
     // For layout that only matters once the clip is seen or measured (the rows of a page that
-    // is closed): layOut() runs at once when the clip is shown, else when it is settled, by
-    // its owner before it shows it or by the stage before anything measures the tree.
+    // is closed): layOut() runs when the clip is settled, by its owner before it shows it or
+    // by the stage before anything measures the tree; layOutWhenSeen() runs it at once when
+    // the clip is shown already.
+    void layOutLater();
     void layOutWhenSeen();
     virtual void layOut() {}
 

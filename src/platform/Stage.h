@@ -70,7 +70,7 @@ public:
     // Enter or Space on the focused control: what a tap on it does. False with no focus.
     bool activateFocus();
 
-    // Runs every layout put off until its clip is measured (Clip::layOutWhenSeen): what reads
+    // Runs every layout put off until its clip is measured (Clip::layOutLater): what reads
     // positions and bounds of the tree calls it first.
     void settleLayouts();
 
