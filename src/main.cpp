@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
 
     // The phone is held in portrait whatever the platform reports.
     const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
+    // The view comes first: a scene without one works out the bounds of every clip that is
+    // placed, to report what changed, and so lays out and parses what no page shows yet.
+    platform::StageView view(stage, screen);
     auto* root = new tovrinmain(
         stage, AppServices{config, storage, http, ads, geolocation, photo.devices()}, screen);
-    platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());
     QObject::connect(root, &tovrinmain::exitRequested, &app, &QApplication::exit);

@@ -34,8 +34,8 @@ void DaysDate::setDataDD(const QString& weekdayKey, const QString& before, const
     _dateString0 = before;
     _dateString1 = monthKey;
     _dateString2 = after;
-    draw();
     setVisible(true);
+    draw();
 }
 
 void DaysDate::setLang() {
@@ -53,6 +53,10 @@ void DaysDate::draw() {
     myDate->setHtmlText(_dateString0.value_or(QString()) +
                         LangText::text(_dateString1.value_or(QString())).toHtmlEscaped() +
                         _dateString2.value_or(QString()));
+    layOutWhenSeen();
+}
+
+void DaysDate::layOut() {
     TextFit::fit(myWeekDate, textWidth, 34);
     TextFit::fit(myDate, textWidth, 36);
 }

@@ -28,6 +28,10 @@ public:
     static constexpr double pageWidth = 560;
     static constexpr double headerY = 129;
 
+protected:
+    // The texts fitted to the page's width, once the header is seen.
+    void layOut() override;
+
 private:
     void draw();
 

@@ -19,16 +19,16 @@ UpdateData::UpdateData(platform::Clip* container, const QString& name)
         this, QStringLiteral("updateTheData"),
         {.size = 18, .color = Palette::pageInk, .align = Qt::AlignCenter}, {});
     updateTheData->setText(QStringLiteral("Update the data"));
-    layout();
+    layOutLater();
     setY(-height);
 }
 
 void UpdateData::setLang(const QDomElement& node) {
     updateTheData->setText(LangText::text(node, QStringLiteral("UpdateTheData")));
-    layout();
+    layOutLater();
 }
 
-void UpdateData::layout() {
+void UpdateData::layOut() {
     TextFit::fit(updateTheData, labelWidth, 28);
     const double shown = updateTheData->textWidth() * updateTheData->scaleX();
     // The arrow leads the label; the pair is centred together.

@@ -31,7 +31,10 @@ public:
     static constexpr double turnSeconds = 0.8;
     static constexpr double height = 76;
 
+protected:
+    // The label fitted and the pair centred, once the pull is about to reveal them.
+    void layOut() override;
+
 private:
     void riaggiorna();
-    void layout();
 };

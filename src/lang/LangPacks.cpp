@@ -70,6 +70,8 @@ void LangPacks::startRead(std::optional<int> announced, bool check) {
 bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
     if (!bytes)
         return false; // gone since the read began: nothing to take
+    if (!takenBytes_.isEmpty() && *bytes == takenBytes_)
+        return true;
     std::optional<QDomDocument> pack = LangPack::parse(*bytes);
     if (!pack) {
         // Out of the way, so that the next read reply finds no stored pack and downloads a
@@ -81,6 +83,7 @@ bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
     Model& m = Model::instance();
     m.langDocVersion = *LangPack::version(*pack);
     m.localLangPack = std::move(*pack);
+    takenBytes_ = *bytes;
     return true;
 }
 

@@ -69,4 +69,7 @@ private:
     // serving an older pack than it announces gets one download per announced version, not
     // one per reply.
     std::optional<int> downloadedFor_;
+    // The stored bytes the pack in use was read from: the same bytes read again (a later read
+    // reply asks for a check) are that pack, with no second parse.
+    QByteArray takenBytes_;
 };

@@ -180,9 +180,16 @@ void Camera::setOra(int h, int m, int s) {
     graphic->lO->setRotation(h * 30.0 + (m * 6.0 + s / 10.0) / 12.0);
 }
 
+void Camera::showGraphic(bool shown) {
+    graphic->setVisible(shown);
+    if (shown)
+        graphic->settle();
+}
+
 void Camera::access() {
     if (isOpen())
         return;
+    graphic->settle();
     entra();
     shotPhotoBtn->setEnabled(devices_.camera.available());
     backBtn->tween(Prop::Alpha, 1, 0.001, Ease::Strong);
@@ -225,7 +232,7 @@ bool Camera::sharing() const {
 
 void Camera::controlShareBtn() {
     sharePhotoBtn->setEnabled(hasPicture());
-    graphic->setVisible(hasPicture());
+    showGraphic(hasPicture());
 }
 
 void Camera::log(const QString& line) {
@@ -255,7 +262,7 @@ void Camera::onShot(const platform::StillCamera::Shot& shot) {
         log(QStringLiteral("Media capture canceled."));
         return;
     case Kind::Failed:
-        graphic->setVisible(true);
+        showGraphic(true);
         return;
     case Kind::Image:
         log(QStringLiteral("Synchronous media promise."));
@@ -303,7 +310,7 @@ void Camera::showMedia(const QImage& bitmap, const Framing& f) {
     new platform::Bitmap(photo, QStringLiteral("picture"), bitmap);
     photo->setPos(f.start);
     dragBounds_ = f.bounds;
-    graphic->setVisible(true);
+    showGraphic(true);
     cont->setMouseEnabled(true);
     cont->setHitArea(QRectF(0, 0, side, side));
     drag->play(f.bounds.height() > 0);

@@ -82,6 +82,8 @@ private:
     void onShot(const platform::StillCamera::Shot& shot);
     void workOnImage(const platform::PhotoFile::Decoded& picture, const QString& traccia);
     void showMedia(const QImage& bitmap, const Framing& framing);
+    // The weather over the picture, laid out before it shows.
+    void showGraphic(bool shown);
     void startDr(platform::Event&);
     void stopDr();
     void cliShareStep0();

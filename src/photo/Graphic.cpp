@@ -107,8 +107,12 @@ void Graphic::updateGraphic(const QString& city, const QString& code, const QStr
     localita->setText(city.section(u',', 0, 0));
     condizioni->settaMeteoEach3hours(code);
     conditionLabel->setText(LangText::getLabelTranslate(LangText::currentNode(), condition));
-    fitWidth(conditionText, conditionLabel->textWidth(), conditionWidth);
     writeDate();
+    layOutWhenSeen();
+}
+
+void Graphic::layOut() {
+    fitWidth(conditionText, conditionLabel->textWidth(), conditionWidth);
     fitWidth(cityMC, localita->textWidth(), cityWidth);
 }
 
@@ -122,6 +126,7 @@ void Graphic::updateUnits() {
 }
 
 void Graphic::resetGraphic() {
+    settle(); // the last weather keeps the widths it was fitted to
     temperatura->setText(QStringLiteral(" "));
     umidita->setText(QStringLiteral(" "));
     localita->setText(QStringLiteral(" "));

@@ -53,6 +53,10 @@ public:
     // The date line: "5 March, Tuesday" in English.
     static QString dateLine(const QDate& date, const QString& month, const QString& weekday);
 
+protected:
+    // The city and the condition fitted to their widths, once the overlay is seen.
+    void layOut() override;
+
 private:
     void writeDate();
     static void fitWidth(platform::Clip* holder, double textWidth, double limit);

@@ -27,10 +27,9 @@ namespace {
 
 // The viewBox of the root element, when it has one of four numbers.
 std::optional<QRectF> viewBoxOf(const QXmlStreamAttributes& attributes) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     const QStringList parts =
-        attributes.value(QLatin1String("viewBox"))
-            .toString()
-            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        attributes.value(QLatin1String("viewBox")).toString().split(separators, Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return std::nullopt;
     double v[4];
@@ -132,8 +131,12 @@ bool isOpaque(const QImage& img) {
 
 } // namespace
 
+QString Art::keyOf(const QString& name, const QString& element, double scale) {
+    return QStringLiteral("%1#%2@%3").arg(pathOf(name), element).arg(scale, 0, 'f', 3);
+}
+
 QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
-    const QString key = QStringLiteral("%1#%2@%3").arg(pathOf(name), element).arg(scale, 0, 'f', 3);
+    const QString key = keyOf(name, element, scale);
     if (auto it = pixmaps_.find(key); it != pixmaps_.end())
         return *it;
     QImage img = image(name, element, scale);
@@ -181,7 +184,11 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
     if (part.isEmpty())
         return {};
     QImage img;
-    if (part.size() == size) {
+    if (auto kept = pixmaps_.constFind(keyOf(name, element, scale));
+        kept != pixmaps_.constEnd() && kept->size() == size) {
+        // Drawn and kept already: the same pixels, without drawing the art again.
+        img = part.size() == size ? kept->toImage() : kept->toImage().copy(part);
+    } else if (part.size() == size) {
         img = QImage(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         draw(*renderer, element, size, img, {});

@@ -30,8 +30,8 @@ public:
     QStringList frames(const QString& name);
     // The picture at the given device scale, covering bounds(name, element); kept.
     QPixmap pixmap(const QString& name, const QString& element, double scale);
-    // The same picture drawn afresh and not kept, or only the part of it given in its own
-    // pixels: the pixels are those of pixmap().
+    // The same picture, not kept (drawn afresh unless pixmap() holds it), or only the part
+    // of it given in its own pixels: the pixels are those of pixmap().
     QImage image(const QString& name, const QString& element, double scale, QRect part = {});
     QSize pixelSize(const QString& name, const QString& element, double scale);
     // Lets the kept pictures of one element go, at every scale.
@@ -47,6 +47,7 @@ private:
         QHash<QString, QRectF> bounds;
     };
     File* file(const QString& name);
+    static QString keyOf(const QString& name, const QString& element, double scale);
     QSvgRenderer* renderer(File* f);
 
     QHash<QString, std::shared_ptr<File>> files_;

@@ -25,17 +25,18 @@ bool Backdrop::composes(const Picture* picture) const {
 std::vector<Backdrop::Layer> Backdrop::layersUnder(const QTransform& device) const {
     const QTransform view = sceneTransform().inverted() * device;
     std::vector<Layer> layers{{const_cast<Backdrop*>(this), deviceScale(device),
-                               device.map(bounds_.topLeft()).toPoint()}};
+                               device.map(bounds().topLeft()).toPoint()}};
     for (Picture* p : above_) {
         const QTransform t = p->sceneTransform() * view;
-        if (!p->isVisible() || p->effectiveOpacity() < 1 || !upright(t) || p->bounds_.isEmpty())
+        if (!p->isVisible() || p->effectiveOpacity() < 1 || !upright(t) || p->bounds().isEmpty())
             continue;
-        layers.push_back({p, deviceScale(t), t.map(p->bounds_.topLeft()).toPoint()});
+        layers.push_back({p, deviceScale(t), t.map(p->bounds().topLeft()).toPoint()});
     }
     return layers;
 }
 
 void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
+    drawn_ = QPixmap(); // not kept beside the new one while that is made
     Art& art = Art::shared();
     const Layer& base = layers.front();
     QImage image = art.image(art_, element_, base.scale, area.translated(-base.at));
@@ -62,7 +63,7 @@ void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
 
 void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) {
     const QTransform device = p->worldTransform();
-    if (!p->device() || !upright(device) || effectiveOpacity() < 1 || bounds_.isEmpty()) {
+    if (!p->device() || !upright(device) || effectiveOpacity() < 1 || bounds().isEmpty()) {
         drawnLayers_.clear();
         Picture::paint(p, o, w);
         return;

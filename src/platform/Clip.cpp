@@ -20,8 +20,32 @@ Clip::Clip(Clip* parent, const QString& name)
 Clip::~Clip() {
     stage_->tweener().stopAll(this);
     stage_->forget(this);
+    if (layoutPending_)
+        stage_->dropLayout(this);
     for (auto& s : subs_)
         s->alive = false;
+}
+
+void Clip::layOutLater() {
+    if (layoutPending_)
+        return;
+    layoutPending_ = true;
+    stage_->queueLayout(this);
+}
+
+void Clip::layOutWhenSeen() {
+    layOutLater();
+    // Shown: in this clip and every parent.
+    if (isVisible())
+        settle();
+}
+
+void Clip::settle() {
+    if (!layoutPending_)
+        return;
+    layoutPending_ = false;
+    stage_->dropLayout(this);
+    layOut();
 }
 
 QString Clip::className() const {

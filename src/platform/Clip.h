@@ -161,6 +161,18 @@ public:
     virtual bool scrolls() const { return false; }
     virtual void scrollToShow(const Clip&) {}
 
+    // Runs now the layout that was put off, if any.
+    void settle();
+
+protected:
+    // For layout that only matters once the clip is seen or measured (the rows of a page that
+    // is closed): layOut() runs when the clip is settled, by its owner before it shows it or
+    // by the stage before anything measures the tree; layOutWhenSeen() runs it at once when
+    // the clip is shown already.
+    void layOutLater();
+    void layOutWhenSeen();
+    virtual void layOut() {}
+
 private:
     struct Subscription {
         QString name;
@@ -177,6 +189,7 @@ private:
     bool visible_ = true;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
+    bool layoutPending_ = false;
     QRectF hitArea_;
     std::vector<std::shared_ptr<Subscription>> subs_;
     Accessible access_;

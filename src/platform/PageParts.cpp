@@ -36,14 +36,7 @@ void setTitle(platform::Clip* pageTitle, const QString& text) {
 }
 
 void fitText(platform::TextField* field, const QString& text, double size) {
-    platform::TextStyle style = field->style();
-    style.size = size;
-    field->setStyle(style);
-    field->setText(text);
-    while (field->textWidth() > field->field().width() && style.size > 12) {
-        style.size -= 1;
-        field->setStyle(style);
-    }
+    field->setTextToFit(text, size, 12);
 }
 
 platform::Clip* backButton(platform::Clip* page, double x, std::function<QString()> name) {

@@ -33,34 +33,49 @@ QRectF Panel::hitArea() const {
     return explicitArea.isEmpty() ? rect_ : explicitArea;
 }
 
+void Panel::drawShape(QPainter* p) const {
+    if (radius_ > 0)
+        p->drawRoundedRect(rect_, radius_, radius_);
+    else
+        p->drawRect(rect_);
+}
+
 void Panel::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
-    const auto shape = [&] {
-        if (radius_ > 0)
-            p->drawRoundedRect(rect_, radius_, radius_);
-        else
-            p->drawRect(rect_);
-    };
-    if (brush_ != Qt::NoBrush) {
-        // Filled in bands of device rows: the raster engine hands a fill of more than about a
-        // hundred spans to the threads of its pool, whose wake-ups cost more than the fill.
-        p->setPen(Qt::NoPen);
-        p->setBrush(brush_);
-        const QTransform t = p->worldTransform();
-        const QRect rows = t.mapRect(rect_).toAlignedRect().adjusted(-2, -2, 2, 2);
-        for (int y = rows.top(); y <= rows.bottom(); y += band) {
-            p->save();
-            p->resetTransform();
-            p->setClipRect(QRect(rows.left(), y, rows.width(), band), Qt::IntersectClip);
-            p->setWorldTransform(t);
-            shape();
-            p->restore();
-        }
-    }
+    if (brush_ != Qt::NoBrush)
+        fill(p);
     if (pen_ != Qt::NoPen) {
         // The outline in one stroke: a stroke cut into bands is not drawn the same.
         p->setPen(pen_);
         p->setBrush(Qt::NoBrush);
-        shape();
+        drawShape(p);
+    }
+}
+
+void Panel::fill(QPainter* p) const {
+    // Filled in bands of device rows: the raster engine hands a fill of more than about a
+    // hundred spans to the threads of its pool, whose wake-ups cost more than the fill.
+    p->setPen(Qt::NoPen);
+    p->setBrush(brush_);
+    const QTransform t = p->worldTransform();
+    QRect rows = t.mapRect(rect_).toAlignedRect().adjusted(-2, -2, 2, 2);
+    // Only the rows that can be seen: a veil over the whole screen reaches far past it.
+    if (p->device())
+        rows &= QRect(0, 0, p->device()->width(), p->device()->height());
+    if (p->hasClipping())
+        rows &= t.mapRect(p->clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (rows.isEmpty())
+        return;
+    if (rows.height() <= band) {
+        drawShape(p); // few enough spans for one call
+        return;
+    }
+    for (int y = rows.top(); y <= rows.bottom(); y += band) {
+        p->save();
+        p->resetTransform();
+        p->setClipRect(QRect(rows.left(), y, rows.width(), band), Qt::IntersectClip);
+        p->setWorldTransform(t);
+        drawShape(p);
+        p->restore();
     }
 }
 

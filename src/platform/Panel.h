@@ -25,6 +25,8 @@ public:
 
 private:
     static constexpr int band = 16; // device rows filled in one call
+    void drawShape(QPainter* p) const;
+    void fill(QPainter* p) const;
     QRectF rect_;
     QBrush brush_;
     QPen pen_ = Qt::NoPen;

@@ -17,16 +17,24 @@ Picture::Picture(Clip* parent, const QString& name, const QString& art, const QS
 }
 
 void Picture::setElement(const QString& element) {
-    prepareGeometryChange();
+    // Bounds never asked for are known to nothing that would need telling of the change.
+    if (bounds_)
+        prepareGeometryChange();
     element_ = element;
-    bounds_ = Art::shared().bounds(art_, element_);
+    bounds_.reset();
     drawn_ = QPixmap();
     update();
 }
 
+const QRectF& Picture::bounds() const {
+    if (!bounds_)
+        bounds_ = Art::shared().bounds(art_, element_);
+    return *bounds_;
+}
+
 QRectF Picture::hitArea() const {
     const QRectF explicitArea = Clip::hitArea();
-    return explicitArea.isEmpty() ? bounds_ : explicitArea;
+    return explicitArea.isEmpty() ? bounds() : explicitArea;
 }
 
 bool Picture::upright(const QTransform& t) {
@@ -45,7 +53,7 @@ void Picture::releaseDrawn() {
 }
 
 void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (bounds_.isEmpty())
+    if (bounds().isEmpty())
         return;
     if (composedInto_ && composedInto_->composes(this))
         return; // already on the screen, in the backdrop's picture
@@ -61,7 +69,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (upright(t)) {
         // Upright and unstretched: the cached picture is already at device scale, so put it
         // on whole device pixels and copy it without filtering.
-        const QPointF at = t.map(bounds_.topLeft());
+        const QPointF at = t.map(bounds().topLeft());
         p->save();
         p->resetTransform();
         drawUpright(p, QPoint(qRound(at.x()), qRound(at.y())), pm);
@@ -70,13 +78,13 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     }
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     // A turned picture is drawn in bands of device rows, for the same reason as below.
-    const QRect rows = t.mapRect(bounds_).toAlignedRect();
+    const QRect rows = t.mapRect(bounds()).toAlignedRect();
     for (int y = rows.top(); y <= rows.bottom(); y += turnedBand) {
         p->save();
         p->resetTransform();
         p->setClipRect(QRect(rows.left(), y, rows.width(), turnedBand), Qt::IntersectClip);
         p->setWorldTransform(t);
-        p->drawPixmap(bounds_, pm, QRectF(pm.rect()));
+        p->drawPixmap(bounds(), pm, QRectF(pm.rect()));
         p->restore();
     }
 }

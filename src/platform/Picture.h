@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+#include <optional>
+
 namespace platform {
 
 class Backdrop;
@@ -19,7 +21,7 @@ public:
     const QString& element() const { return element_; }
     void setElement(const QString& element);
 
-    QRectF boundingRect() const override { return bounds_; }
+    QRectF boundingRect() const override { return bounds(); }
     QRectF hitArea() const override;
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -35,11 +37,14 @@ private:
     static constexpr int blendBand = 64;  // device rows blended in one call
     static constexpr int turnedBand = 16; // a turned picture's edges make several spans a row
     void releaseDrawn();
+    // Where the art sits, asked of it when first needed: measuring an element parses its
+    // file, which a picture of a page that is not open does not need yet.
+    const QRectF& bounds() const;
 
     Backdrop* composedInto_ = nullptr;
     QString art_;
     QString element_;
-    QRectF bounds_;
+    mutable std::optional<QRectF> bounds_;
     // The picture last drawn and its device scale: the art cache is asked only when it changes.
     QPixmap drawn_;
     double drawnScale_ = 0;

@@ -1,26 +1,13 @@
 #include "platform/QtStillCamera.h"
 
+#include "platform/CameraDevice.h"
 #include "platform/DeviceAnswers.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QCoreApplication>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <QDir>
+#include <QLibrary>
 
 namespace platform {
-
-// One capture: the camera runs only between the request and the picture.
-struct QtStillCamera::Session {
-    QCamera camera;
-    QImageCapture still;
-    QMediaCaptureSession session;
-    explicit Session(const QCameraDevice& device) : camera(device) {
-        session.setCamera(&camera);
-        session.setImageCapture(&still);
-    }
-};
 
 QtStillCamera::QtStillCamera(Clock& clock, DeviceAnswers& answers)
     : answers_(answers), timeout_(clock, captureTimeoutMs) {
@@ -29,10 +16,27 @@ QtStillCamera::QtStillCamera(Clock& clock, DeviceAnswers& answers)
 
 QtStillCamera::~QtStillCamera() = default;
 
+CameraDevice* QtStillCamera::device() {
+    if (loaded_)
+        return device_.get();
+    loaded_ = true;
+    // Beside the binary in the build tree; in the library folder once installed.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& dir : {bin.path(), bin.filePath(QStringLiteral(BREVANT_MODULE_DIR))}) {
+        QLibrary module(QDir(dir).filePath(QStringLiteral("brevant-camera.so")));
+        if (auto make =
+                reinterpret_cast<MakeCameraDevice>(module.resolve(makeCameraDeviceSymbol))) {
+            device_.reset(make());
+            break;
+        }
+    }
+    return device_.get();
+}
+
 bool QtStillCamera::available() {
     if (answers_.waiting(DeviceAnswers::Kind::Camera))
         return true;
-    return !answers_.headless() && !QMediaDevices::defaultVideoInput().isNull();
+    return !answers_.headless() && device() && device()->present();
 }
 
 void QtStillCamera::capture(std::function<void(const Shot&)> done) {
@@ -41,34 +45,20 @@ void QtStillCamera::capture(std::function<void(const Shot&)> done) {
         return;
     }
     // No one to look through the camera; a second request while one runs is refused.
-    if (answers_.headless() || session_) {
+    if (answers_.headless() || done_) {
         done(Shot::of(answers_.headless() ? Shot::Kind::Cancelled : Shot::Kind::Failed));
         return;
     }
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
+    CameraDevice* camera = device();
+    if (!camera || !camera->present()) {
         done(Shot::of(Shot::Kind::Failed));
         return;
     }
     done_ = std::move(done);
-    session_ = std::make_unique<Session>(device);
-    QImageCapture& still = session_->still;
-    // The still is taken as soon as the camera is ready for it.
-    QObject::connect(&still, &QImageCapture::readyForCaptureChanged, &still, [this](bool ready) {
-        if (ready && session_)
-            session_->still.capture();
-    });
-    QObject::connect(&still, &QImageCapture::imageCaptured, &still,
-                     [this](int, const QImage& image) { finish(Shot::picture(image)); });
-    QObject::connect(&still, &QImageCapture::errorOccurred, &still,
-                     [this] { finish(Shot::of(Shot::Kind::Failed)); });
-    QObject::connect(&session_->camera, &QCamera::errorOccurred, &session_->camera,
-                     [this](QCamera::Error error) {
-                         if (error != QCamera::NoError)
-                             finish(Shot::of(Shot::Kind::Failed));
-                     });
     timeout_.start();
-    session_->camera.start();
+    camera->shoot([this](const QImage& image) {
+        finish(image.isNull() ? Shot::of(Shot::Kind::Failed) : Shot::picture(image));
+    });
 }
 
 void QtStillCamera::finish(const Shot& shot) {
@@ -76,13 +66,8 @@ void QtStillCamera::finish(const Shot& shot) {
     if (!done_)
         return;
     auto done = std::exchange(done_, {});
-    // The session may be the one signalling: it is let go once its signal has returned.
-    if (session_) {
-        session_->camera.stop();
-        Session* gone = session_.release();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [gone] { delete gone; }, Qt::QueuedConnection);
-    }
+    if (device_)
+        device_->stop();
     done(shot);
 }
 

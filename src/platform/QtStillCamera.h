@@ -7,11 +7,12 @@
 
 namespace platform {
 
+class CameraDevice;
 class DeviceAnswers;
 
-// The machine's default camera through Qt Multimedia. The multimedia back end is loaded only
-// when the camera is first asked about. A file given ahead by a script answers instead, as a
-// picture to be loaded.
+// The machine's default camera, from the camera module (Qt Multimedia), which is loaded only
+// when the camera is first asked about; without the module there is no camera. A file given
+// ahead by a script answers instead, as a picture to be loaded.
 class QtStillCamera : public StillCamera {
 public:
     // A camera that has not delivered within this time has failed.
@@ -23,12 +24,14 @@ public:
     void capture(std::function<void(const Shot&)> done) override;
 
 private:
-    struct Session;
+    // The module's camera, loaded on the first call; nullptr when the module cannot be.
+    CameraDevice* device();
     void finish(const Shot& shot);
 
     DeviceAnswers& answers_;
     Timer timeout_;
-    std::unique_ptr<Session> session_;
+    bool loaded_ = false;
+    std::unique_ptr<CameraDevice> device_;
     std::function<void(const Shot&)> done_;
 };
 

@@ -128,12 +128,15 @@ bool ScriptRunner::load(const QString& path, QString* error) {
 }
 
 QJsonArray ScriptRunner::dumpNodes(const Clip& root) {
+    // Positions and scales are read straight from the clips: none may wait for its layout.
+    root.stage().settleLayouts();
     QJsonArray nodes;
     dumpInto(root, nodes);
     return nodes;
 }
 
 QRectF ScriptRunner::sceneBounds(const Clip& clip) {
+    clip.stage().settleLayouts();
     const QRectF r = drawnOrTouched(clip);
     return r.isEmpty() ? QRectF(clip.toStage({0, 0}), QSizeF(0, 0)) : r;
 }

@@ -11,6 +11,9 @@ namespace platform {
 
 Stage::Stage(Clock& clock) : clock_(clock), tweener_(clock) {
     scene_.setItemIndexMethod(QGraphicsScene::NoIndex); // most items move or fade
+    // A rectangle of its own: without one the scene grows it from the bounds of every clip,
+    // shown or not, which would measure pages that are not open. The views show their part.
+    scene_.setSceneRect(-1e5, -1e5, 2e5, 2e5);
 }
 
 Stage::~Stage() {
@@ -34,6 +37,16 @@ void Stage::forget(Clip* clip) {
         setFocus(nullptr);
     if (focusRing_ == clip)
         focusRing_ = nullptr;
+}
+
+void Stage::dropLayout(Clip* clip) {
+    std::erase(pendingLayouts_, clip);
+}
+
+void Stage::settleLayouts() {
+    // A layout may put off another: settle until none is left.
+    while (!pendingLayouts_.empty())
+        pendingLayouts_.front()->settle();
 }
 
 namespace {

@@ -70,6 +70,10 @@ public:
     // Enter or Space on the focused control: what a tap on it does. False with no focus.
     bool activateFocus();
 
+    // Runs every layout put off until its clip is measured (Clip::layOutLater): what reads
+    // positions and bounds of the tree calls it first.
+    void settleLayouts();
+
     // Device keys; returns whether a listener consumed the key.
     bool keyDown(Key key);
     void addKeyListener(HandlerId id, std::function<void(KeyEvent&)> fn);
@@ -79,6 +83,8 @@ private:
     friend class Clip;
     void setRoot(Clip* root);
     void forget(Clip* clip);
+    void queueLayout(Clip* clip) { pendingLayouts_.push_back(clip); }
+    void dropLayout(Clip* clip);
 
     template <class Fn> struct Listener {
         HandlerId id;
@@ -95,6 +101,7 @@ private:
     TextInput* textInput_ = nullptr;
     Clip* focus_ = nullptr;
     Clip* focusRing_ = nullptr;
+    std::vector<Clip*> pendingLayouts_;
     struct Drag {
         Clip* clip = nullptr;
         QRectF bounds;

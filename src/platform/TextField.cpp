@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <utility>
+
 namespace platform {
 
 TextField::TextField(Clip* parent, const QString& name, const TextStyle& style, const QRectF& field)
@@ -19,9 +21,32 @@ TextField::TextField(Clip* parent, const QString& name, const TextStyle& style, 
     relayout();
 }
 
+void TextField::setTextToFit(const QString& plain, double size, double minSize) {
+    if (!rich_ && plain == plain_ && fit_.from == size && fit_.min == minSize)
+        return; // fitted already, or about to be
+    rich_ = false;
+    markup_ = plain.toHtmlEscaped();
+    plain_ = plain;
+    style_.size = size;
+    fit_ = {.from = size, .min = minSize, .pending = true};
+    relayout();
+}
+
+const TextStyle& TextField::style() const {
+    settleFit();
+    return style_;
+}
+
+void TextField::settleFit() const {
+    if (fit_.pending)
+        ensureLayout();
+}
+
 void TextField::setText(const QString& plain) {
+    settleFit();
     if (!rich_ && plain == plain_)
         return; // the same text again: nothing to lay out or repaint
+    fit_.from = 0;
     rich_ = false;
     markup_ = plain.toHtmlEscaped();
     plain_ = plain;
@@ -29,8 +54,10 @@ void TextField::setText(const QString& plain) {
 }
 
 void TextField::setHtmlText(const QString& markup) {
+    settleFit();
     if (rich_ && markup == markup_)
         return;
+    fit_.from = 0;
     rich_ = true;
     markup_ = markup;
     plain_ = Markup::toPlainText(markup);
@@ -38,8 +65,11 @@ void TextField::setHtmlText(const QString& markup) {
 }
 
 void TextField::setStyle(const TextStyle& s) {
+    settleFit();
     if (s == style_)
         return;
+    // A size set from outside is kept as it is: the text is no longer fitted.
+    fit_.from = 0;
     style_ = s;
     relayout();
 }
@@ -47,6 +77,8 @@ void TextField::setStyle(const TextStyle& s) {
 void TextField::setField(const QRectF& r) {
     if (r == field_)
         return;
+    settleFit();
+    fit_.from = 0; // fitted to the old width
     prepareGeometryChange();
     field_ = r;
     // One line is laid out at its own width and placed in the field when drawn: only a text
@@ -89,6 +121,7 @@ void TextField::ensureLayout() const {
     if (!stale_)
         return;
     stale_ = false;
+    const bool fitting = std::exchange(fit_.pending, false);
     if (!doc_) {
         // Many fields wait empty for their first text (the rows of a list, for one): their
         // documents are made when there is something to lay out.
@@ -98,6 +131,14 @@ void TextField::ensureLayout() const {
         doc_->setDocumentMargin(0);
         doc_->setUndoRedoEnabled(false);
     }
+    layOutDocument();
+    while (fitting && doc_->idealWidth() > field_.width() && style_.size > fit_.min) {
+        style_.size -= 1;
+        layOutDocument();
+    }
+}
+
+void TextField::layOutDocument() const {
     doc_->setDefaultFont(Fonts::font(style_.face, style_.size, style_.bold));
     doc_->setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(style_.color.name()));
     QTextOption opt(style_.align & Qt::AlignHorizontal_Mask);

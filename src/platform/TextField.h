@@ -28,10 +28,15 @@ public:
 
     void setText(const QString& plain);
     void setHtmlText(const QString& markup);
+    // A plain text in the given size, or as many pixels smaller, down to minSize, as it takes
+    // to fit the field's width: smaller rather than cut. The size is found when the text is
+    // first measured or drawn.
+    void setTextToFit(const QString& plain, double size, double minSize);
     // As a reader sees it.
     QString text() const { return plain_; }
     const QString& htmlText() const { return markup_; }
-    const TextStyle& style() const { return style_; }
+    // With the size a text to fit has come to.
+    const TextStyle& style() const;
     void setStyle(const TextStyle& s);
 
     // Width of the laid-out text, and of the field.
@@ -49,8 +54,17 @@ public:
 private:
     void relayout();
     void ensureLayout() const;
+    void layOutDocument() const;
+    // A change of the text, style or field after setTextToFit: the size is found first, for
+    // the field and text it was set for.
+    void settleFit() const;
 
-    TextStyle style_;
+    // Its size changes when a text to fit is laid out.
+    mutable TextStyle style_;
+    struct Fit {
+        double from = 0, min = 0; // from 0: no text to fit
+        mutable bool pending = false;
+    } fit_;
     QRectF field_;
     QString plain_, markup_;
     bool rich_ = false;

@@ -110,6 +110,7 @@ void Lista::updateRectangle() {
 }
 
 void Lista::onPress(platform::Event&) {
+    updata->settle(); // a pull reveals it
     stopTween(Prop::Y);
     stage().startDrag(this, dragRect_);
     stage().addReleaseListener({this, "listRelease"}, [this](QPointF) { onRelease(); });

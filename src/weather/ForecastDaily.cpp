@@ -359,10 +359,20 @@ void ForecastDaily::entra(int page) {
         days->stopTween(Prop::X);
         days->setX(-widthPage * currPage);
     }
+    settle();
+    settleDay(currPage);
     platform::Page::entra();
 }
 
+void ForecastDaily::settleDay(int page) {
+    const double left = widthPage * page;
+    for (Clip* c : days->children())
+        if (c->x() >= left && c->x() < left + widthPage)
+            c->settle();
+}
+
 void ForecastDaily::tweenPage() {
+    settleDay(currPage);
     days->tween(Prop::X, -widthPage * currPage, 0.5, platform::Ease::Strong);
 }
 
@@ -408,14 +418,18 @@ void ForecastDaily::setLang(const QDomElement& node) {
     weatherCondLbl->setText(
         labelOr(node, QStringLiteral("weatherCondition"), QStringLiteral("weather condition")));
     windLbl->setText(labelOr(node, QStringLiteral("wind"), QStringLiteral("wind")));
-    TextFit::fit(timeLbl, timeLblW, 32);
-    TextFit::fit(weatherCondLbl, condLblW, 32);
-    TextFit::fit(windLbl, windLblW, 32);
+    layOutWhenSeen();
     for (HourlyFC* r : hourlyFcS)
         r->setLang(node);
     for (DaysDate* d : daysDateS)
         d->setLang();
     localLang = lang;
+}
+
+void ForecastDaily::layOut() {
+    TextFit::fit(timeLbl, timeLblW, 32);
+    TextFit::fit(weatherCondLbl, condLblW, 32);
+    TextFit::fit(windLbl, windLblW, 32);
 }
 
 void ForecastDaily::updateUnits() {

@@ -106,12 +106,16 @@ private:
     void prevPageFnct(platform::Event&);
     void closePageFnct(platform::Event&);
     void tweenPage();
+    // Lays out the rows and the header of a day before it comes into view.
+    void settleDay(int page);
     void getMeteoBtn(platform::Event&);
     void logoTap(platform::Event&);
 
 protected:
     void placeEdges() override;
     void leaving() override;
+    // The column labels fitted to their widths, once the page is seen.
+    void layOut() override;
 
 private:
     platform::HttpRequest loaderXML;

@@ -136,25 +136,28 @@ void HourlyFC::setDataFC(const QDateTime& from, const QDateTime& to, const QStri
     timeFrom->setHtmlText(hourText(from.time().hour(), 20));
     const int toHour = to.time().hour();
     timeTo->setHtmlText(hourText(toHour == 0 ? 24 : toHour, 15));
-    TextFit::fit(timeFrom, timeW, 26);
-    TextFit::fit(timeTo, timeW, 20);
-
     weatherCond->setText(translated);
-    fitLeft(weatherCond, condW, 24);
-
     drawTemperature();
     windarrow->setRotation(direction);
     drawWind();
     condition->settaMeteoEach3hours(code);
     setVisible(true);
+    layOutWhenSeen();
+}
+
+void HourlyFC::layOut() {
+    TextFit::fit(timeFrom, timeW, 26);
+    TextFit::fit(timeTo, timeW, 20);
+    fitLeft(weatherCond, condW, 24);
+    temp->setField(QRectF(0, -12, temp->textWidth() + 2, 24));
+    humidity->setX(temp->x() + temp->textWidth() + 5);
+    humidity->setField(QRectF(0, -11, humidity->textWidth() + 2, 22));
+    TextFit::fit(windSpeed, speedW, 34);
 }
 
 void HourlyFC::drawTemperature() {
     temp->setText(temperatureText(_my_temp_c, metricUnits()));
-    temp->setField(QRectF(0, -12, temp->textWidth() + 2, 24));
     humidity->setText(humidityText_.isEmpty() ? QString() : humidityText_ + QStringLiteral("%"));
-    humidity->setX(temp->x() + temp->textWidth() + 5);
-    humidity->setField(QRectF(0, -11, humidity->textWidth() + 2, 22));
 }
 
 void HourlyFC::drawWind() {
@@ -165,7 +168,6 @@ void HourlyFC::drawWind() {
     windSpeed->setHtmlText(
         windNumber(_my_wind_speed, metric) + QStringLiteral("<font size='11'> ") +
         (unit.isEmpty() ? fallback : unit).toHtmlEscaped() + QStringLiteral("</font>"));
-    TextFit::fit(windSpeed, speedW, 34);
 }
 
 void HourlyFC::hideThis() {
@@ -176,7 +178,7 @@ void HourlyFC::setLang(const QDomElement& node) {
     const QString lang = Model::instance().currLang;
     if (visible() && localLang != lang) {
         weatherCond->setText(LangText::getLabelTranslate(node, weatherCondOriginal));
-        fitLeft(weatherCond, condW, 24);
+        layOutWhenSeen();
     }
     localLang = lang;
 }
@@ -184,4 +186,5 @@ void HourlyFC::setLang(const QDomElement& node) {
 void HourlyFC::updateUnits() {
     drawTemperature();
     drawWind();
+    layOutWhenSeen();
 }

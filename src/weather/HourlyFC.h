@@ -57,6 +57,11 @@ public:
     static double roundHalfUp(double v, int decimals = 0);
     static QString shortest(double v);
 
+protected:
+    // Fits the texts to their columns: measuring them is the costly part of a slot, and only
+    // worth it once the slot is seen.
+    void layOut() override;
+
 private:
     void drawTemperature();
     void drawWind();

@@ -56,6 +56,9 @@ TEST(WeatherOverlay, TemperatureFollowsTheUnitsWithTheCaseOfEachWay) {
 
 TEST(WeatherOverlay, CityConditionAndDateAreWrittenAndFittedToTheirWidths) {
     Overlay f;
+    // Fitted as it is seen: the page open, the overlay over a picture.
+    f.app->camera->access();
+    f.g()->setVisible(true);
     f.g()->updateGraphic("Milan, Italy", "500", "21", "63", "light rain");
     EXPECT_EQ(f.g()->localita->text(), "Milan");
     EXPECT_DOUBLE_EQ(f.g()->cityMC->scaleX(), 1);
@@ -85,6 +88,19 @@ TEST(WeatherOverlay, CityConditionAndDateAreWrittenAndFittedToTheirWidths) {
     f.g()->resetGraphic();
     EXPECT_EQ(f.g()->localita->text(), " ");
     EXPECT_EQ(f.g()->condizioni->currentFrame(), 1);
+
+    // Filled while the page is closed, fitted when it opens; emptied first, it keeps the fit of
+    // the weather it was given.
+    for (bool reset : {false, true}) {
+        Overlay h;
+        h.g()->updateGraphic("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", "999",
+                             "21", "63", "light rain");
+        const double wide = h.g()->localita->textWidth();
+        if (reset)
+            h.g()->resetGraphic();
+        h.app->camera->access();
+        EXPECT_NEAR(h.g()->cityMC->scaleX() * wide, 470, 1e-9) << reset;
+    }
 }
 
 TEST(WeatherOverlay, TheControllerHandsItTheForecastsFirstSlotAndEachLanguage) {

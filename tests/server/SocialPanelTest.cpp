@@ -123,6 +123,10 @@ TEST(SocialList, PullingPastTheThresholdRefreshes) {
         PanelFixture f;
         f.fill(reply(30, "A"));
         f.dragList(c.pull);
+        // What the pull reveals is laid out: the label fitted, the arrow leading it.
+        const UpdateData* header = f.list->updata;
+        EXPECT_FALSE(header->updateTheData->field().isEmpty()) << c.pull;
+        EXPECT_LT(header->refreshEL->x(), header->updateTheData->x()) << c.pull;
         EXPECT_EQ(f.events.contains("refreshDataDBEvent"), c.refreshes) << c.pull;
         EXPECT_EQ(f.list->updata->updateNow, c.refreshes) << c.pull;
         f.clock.advance(300);

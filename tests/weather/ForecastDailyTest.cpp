@@ -5,6 +5,7 @@
 #include "home/DaysDate.h"
 #include "model/LangText.h"
 #include "platform/Picture.h"
+#include "platform/ScriptRunner.h"
 #include "platform/TextField.h"
 #include "support/AppFixture.h"
 #include "support/FakeHttp.h"
@@ -217,6 +218,7 @@ TEST(ForecastPage, RowTextsInBothUnitSystems) {
         Page t;
         t.load(forecastXml(dec23.addSecs(6 * 3600), 1,
                            {.temperature = c.temperature, .humidity = "64", .mps = c.mps}));
+        t.page->entra(0);
         HourlyFC* r = t.row(0);
         EXPECT_EQ(r->temp->text(), c.metricTemp);
         EXPECT_EQ(r->windSpeed->text(), c.metricWind);
@@ -228,6 +230,36 @@ TEST(ForecastPage, RowTextsInBothUnitSystems) {
         EXPECT_EQ(r->windSpeed->text(), c.imperialWind);
         EXPECT_DOUBLE_EQ(r->humidity->x(), r->temp->x() + r->temp->textWidth() + 5);
     }
+}
+
+TEST(ForecastPage, RowsOfAClosedPageAreLaidOutWhenTheirDayShowsOrTheTreeIsMeasured) {
+    // Laid out: the humidity stands after the temperature as wide as it is.
+    const auto laidOut = [](const HourlyFC* r) {
+        return r->humidity->x() == r->temp->x() + r->temp->textWidth() + 5;
+    };
+    const auto firstOfDay = [](const Page& t, int day) {
+        return *std::find_if(t.page->hourlyFcS.begin(), t.page->hourlyFcS.end(),
+                             [day](HourlyFC* r) { return r->x() == 560 * day; });
+    };
+    Page t;
+    t.load(forecastXml(dec23.addSecs(6 * 3600), 16));
+    HourlyFC *today = firstOfDay(t, 0), *tomorrow = firstOfDay(t, 1);
+    EXPECT_FALSE(laidOut(today));
+    t.page->entra(0);
+    EXPECT_TRUE(laidOut(today));
+    EXPECT_FALSE(laidOut(tomorrow));
+    EXPECT_EQ(t.page->daysDateS[0]->myDate->scaleX(), 1);
+    t.swipe({400, 400}, {100, 400});
+    EXPECT_TRUE(laidOut(tomorrow));
+    // A refresh while the page is open lays out every row as it is filled.
+    t.load(forecastXml(dec23.addSecs(6 * 3600), 16));
+    EXPECT_TRUE(laidOut(firstOfDay(t, 2)));
+
+    // Whatever reads the tree's bounds reads them laid out.
+    Page u;
+    u.load(forecastXml(dec23.addSecs(6 * 3600), 16));
+    platform::ScriptRunner::sceneBounds(*u.page);
+    EXPECT_TRUE(laidOut(firstOfDay(u, 1)));
 }
 
 TEST(ForecastPage, FirstSlotIsHandedToThePhotoOverlayOncePerLoad) {
