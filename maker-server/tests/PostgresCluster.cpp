@@ -5,6 +5,8 @@
 #include <pqxx/pqxx>
 
 #include <arpa/inet.h>
+#include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -31,6 +33,16 @@ int freePort() {
     return port;
 }
 
+// Whether the process is alive: a process that has ended but not yet been reaped is not.
+bool isRunning(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) != "Z";
+}
+
 std::string url(int port, const std::string& database) {
     return "postgresql://brevant@127.0.0.1:" + std::to_string(port) + "/" + database;
 }
@@ -53,7 +65,29 @@ bool PostgresCluster::run(const std::vector<std::string>& command, std::string* 
     return status == testsupport::ExitStatus::exited(0);
 }
 
+// A test that crashed never ran its cluster's destructor, and the cluster would serve on for
+// ever: the clusters whose test process is gone are stopped and removed by the next one.
+void PostgresCluster::stopOrphans() {
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ignored)) {
+        const std::string owner = (entry.path() / "owner").string();
+        if (!entry.path().filename().string().starts_with("maker-test-") ||
+            !std::filesystem::exists(owner, ignored))
+            continue;
+        std::ifstream in(owner);
+        long pid = 0;
+        if (!(in >> pid) || pid <= 0 || isRunning(pid))
+            continue;
+        run({bin + "/pg_ctl", "-D", (entry.path() / "data").string(), "-m", "immediate", "-w",
+             "stop"});
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 PostgresCluster::PostgresCluster() : data_((dir_.path() / "data").string()) {
+    stopOrphans();
+    writeFile(dir_.file("owner"), std::to_string(getpid()));
     if (geteuid() == 0) {
         const passwd* user = getpwnam("postgres");
         if (!user || chown(dir_.path().c_str(), user->pw_uid, user->pw_gid) != 0) {

@@ -30,6 +30,7 @@ public:
 
 private:
     bool run(const std::vector<std::string>& command, std::string* output = nullptr);
+    void stopOrphans();
 
     TempDir dir_;
     std::string data_;
