@@ -1,10 +1,12 @@
-// One full repaint of the home screen, as the view paints it, at phone sizes.
+// One full repaint of the home screen, as the view paints it, at phone sizes: on the first
+// run, under the tutorial's veil, and as every later start shows it, without.
 #include "app/tovrinmain.h"
 #include "home/Clock.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
 #include "model/Model.h"
 #include "model/ReadReply.h"
+#include "pages/Tutorial.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
 #include "platform/DesktopPhotoDevices.h"
@@ -65,6 +67,9 @@ void fullRepaint(benchmark::State& state) {
     root->socialMeteo->setOpenMode(true);
     root->socialMeteo->populateData(ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
     clock.advance(3000); // past the fade-in and the reveals
+    const bool firstRun = state.range(2) != 0;
+    if (!firstRun)
+        root->tutorial->skipFnct();
     platform::StageView view(stage, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());
@@ -80,12 +85,22 @@ void fullRepaint(benchmark::State& state) {
         p.end();
         benchmark::DoNotOptimize(frame.bits());
     }
-    state.SetLabel(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%2%3")
+                       .arg(screen.width())
+                       .arg(screen.height())
+                       .arg(firstRun ? " first run" : "")
+                       .toStdString());
 }
 
 } // namespace
 
-BENCHMARK(fullRepaint)->Args({480, 800})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(fullRepaint)
+    ->ArgNames({"width", "height", "firstRun"})
+    ->Args({480, 800, 1})
+    ->Args({1080, 1920, 1})
+    ->Args({480, 800, 0})
+    ->Args({1080, 1920, 0})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
