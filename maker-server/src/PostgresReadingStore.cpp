@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -35,17 +36,9 @@ CREATE INDEX readings_newest ON readings (seq DESC);
 INSERT INTO schema_version VALUES (1);
 )sql";
 
-// The installation's earlier row, if any, takes the new reading and the new place.
-constexpr const char* insertSql = R"sql(
-INSERT INTO readings (uuid, conditions, location, temperature, humidity, ts)
-VALUES ($1, $2, $3, $4, $5, $6)
-ON CONFLICT (uuid) DO UPDATE SET seq = EXCLUDED.seq, conditions = EXCLUDED.conditions,
-    location = EXCLUDED.location, temperature = EXCLUDED.temperature,
-    humidity = EXCLUDED.humidity, ts = EXCLUDED.ts
-)sql";
-
 // A whole group in one statement, so one round trip and one commit: the readings come as
-// arrays, one per column, and take their places in the arrays' order.
+// arrays, one per column, and take their places in the arrays' order. The installation's
+// earlier row, if any, takes the new reading and the new place.
 constexpr const char* insertGroupSql = R"sql(
 INSERT INTO readings (uuid, conditions, location, temperature, humidity, ts)
 SELECT u, c, l, t, h, ts
@@ -106,7 +99,7 @@ private:
 
 // One statement for the group. Of two writes of one installation in a group only the later
 // goes in: the earlier would be replaced within the same transaction anyway.
-void insertGroup(pqxx::transaction_base& work, const std::vector<PendingWrite>& group) {
+void insertGroup(pqxx::transaction_base& work, std::span<const PendingWrite> group) {
     std::unordered_map<std::string_view, std::size_t> last;
     for (std::size_t i = 0; i < group.size(); ++i)
         last[group[i].reading.uuid] = i;
@@ -124,11 +117,6 @@ void insertGroup(pqxx::transaction_base& work, const std::vector<PendingWrite>& 
     }
     work.exec_prepared("insertGroup", uuids.finish(), conditions.finish(), locations.finish(),
                        temperatures.finish(), humidities.finish(), arrivals.finish());
-}
-
-void insert(pqxx::transaction_base& work, const Reading& reading, std::int64_t arrival) {
-    work.exec_prepared("insert", reading.uuid, reading.conditions, reading.location,
-                       reading.temperature, reading.humidity, arrival);
 }
 
 std::string_view view(const pqxx::field& field) {
@@ -158,7 +146,6 @@ struct PostgresReadingStore::Session {
     pqxx::connection connection;
 
     explicit Session(const std::string& conninfo) : connection(conninfo) {
-        connection.prepare("insert", insertSql);
         connection.prepare("insertGroup", insertGroupSql);
         connection.prepare("latest", selectSql);
         connection.prepare("all", selectAllSql);
@@ -257,7 +244,7 @@ std::vector<bool> PostgresReadingStore::commit(const std::vector<PendingWrite>& 
     for (std::size_t i = 0; i < group.size() && writer_; ++i)
         each[i] = withSession(writer_, "a write", [&](Session& session) {
             pqxx::work work(session.connection);
-            insert(work, group[i].reading, group[i].arrival);
+            insertGroup(work, std::span(group).subspan(i, 1));
             work.commit();
         });
     return each;
@@ -313,11 +300,20 @@ std::string PostgresReadingStore::importFrom(ReadingStore& source) {
             error = "the database already holds readings";
             return;
         }
-        if (!source.visitAll(
-                [&](const Reading& reading, std::int64_t ts) { insert(work, reading, ts); })) {
+        // In groups of a thousand, each one statement, kept in the source's order.
+        std::vector<PendingWrite> rows;
+        const bool read = source.visitAll([&](const Reading& reading, std::int64_t ts) {
+            rows.push_back(PendingWrite{reading, ts, {}});
+            if (rows.size() == 1000) {
+                insertGroup(work, rows);
+                rows.clear();
+            }
+        });
+        if (!read) {
             error = "cannot read the readings to import";
             return;
         }
+        insertGroup(work, rows);
         work.commit();
     });
     if (!done && error.empty())
