@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     }
     if (cl->headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Fonts::configure();
     QApplication app(argc, argv);
     platform::AppIdentity::setDesktopIdentity();
 

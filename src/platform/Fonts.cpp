@@ -4,7 +4,63 @@
 #include <QFontDatabase>
 #include <QResource>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform::Fonts {
+
+namespace {
+
+// The system's font folders, for the characters our fonts lack (a city's name, another user's
+// report), and its caches, so nothing is scanned at start. The desktop's rule files are left
+// out: reading them was a tenth of the start-up, and every text of ours names its family and
+// its hinting. The system's copies of the files we embed are left out too, so our texts are
+// drawn with the binary's fonts whatever is installed, and no font is in memory twice.
+QByteArray configuration() {
+    QByteArray embedded;
+    QDirIterator it(QStringLiteral(":/fonts"));
+    while (it.hasNext()) {
+        it.next();
+        embedded += "<glob>*/" + it.fileName().toHtmlEscaped().toUtf8() + "</glob>";
+    }
+    return R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+  <selectfont>
+    <rejectfont>
+      <glob>*.dpkg-tmp</glob>
+      <glob>*.dpkg-new</glob>
+      <pattern><patelt name="scalable"><bool>false</bool></patelt></pattern>
+      )" + embedded +
+           R"(
+    </rejectfont>
+  </selectfont>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+)";
+}
+
+} // namespace
+
+void configure() {
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") ||
+        qEnvironmentVariableIsSet("FONTCONFIG_PATH"))
+        return;
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    const QByteArray text = configuration();
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.constData()),
+                                       FcTrue) &&
+        FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config); // takes a reference of its own
+    FcConfigDestroy(config);
+}
 
 void load() {
     static bool loaded = false;

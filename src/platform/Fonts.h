@@ -8,6 +8,10 @@ namespace platform {
 
 // The embedded fonts and the face names the app's texts use for them.
 namespace Fonts {
+// Sets fontconfig up to find the system's fonts only for what ours lack, unless the user's
+// environment names a configuration. Call before the application object is made: Qt reads
+// the fonts once, when it first needs one.
+void configure();
 // Registers the fonts compiled into the binary. Safe to call more than once.
 void load();
 // The font families that stand for a face name of the app's markup ("Arial Unicode MS",

@@ -104,6 +104,7 @@ BENCHMARK(fullRepaint)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Fonts::configure();
     QApplication app(argc, argv);
     platform::Fonts::load();
     benchmark::Initialize(&argc, argv);
