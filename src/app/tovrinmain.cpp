@@ -70,6 +70,7 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
     bg->setPos(240, 245);
     back->compose(bg->ghiera); // the bezel and dial never move over it
     socialMeteo = new SocialMeteo(this);
+    back->coverWith(socialMeteo->face); // when open, the panel hides half the screen
     btnSocMedShow = new BtnSocMetShow(this);
     bgBannerEver = new platform::Panel(this, QStringLiteral("bgBannerEver"),
                                        QRectF(-400, -76, 1280, 76), QColor(10, 14, 28));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -143,6 +144,53 @@ QPixmap Art::pixmap(const QString& name, const QString& element, double scale) {
     QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(std::move(img));
     pixmaps_.insert(key, pm);
     return pm;
+}
+
+namespace {
+
+// The opaque run of a row through column x: [left, right], or left > right when the pixel at
+// x is not opaque.
+std::pair<int, int> opaqueRun(const QImage& img, int y, int x) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    if (qAlpha(line[x]) != 255)
+        return {1, 0};
+    int left = x, right = x;
+    while (left > 0 && qAlpha(line[left - 1]) == 255)
+        --left;
+    while (right < img.width() - 1 && qAlpha(line[right + 1]) == 255)
+        ++right;
+    return {left, right};
+}
+
+// The middle row's opaque run, and every row around it whose run holds it.
+QRect opaqueBand(const QImage& img) {
+    if (img.isNull() || !img.hasAlphaChannel())
+        return img.rect();
+    const int x = img.width() / 2, middle = img.height() / 2;
+    const auto [left, right] = opaqueRun(img, middle, x);
+    if (left > right)
+        return {};
+    const auto holds = [&, left = left, right = right](int y) {
+        const auto [l, r] = opaqueRun(img, y, x);
+        return l <= left && r >= right;
+    };
+    int top = middle, bottom = middle;
+    while (top > 0 && holds(top - 1))
+        --top;
+    while (bottom < img.height() - 1 && holds(bottom + 1))
+        ++bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+QRect Art::opaqueArea(const QString& name, const QString& element, double scale) {
+    const QString key = keyOf(name, element, scale);
+    if (auto it = opaqueAreas_.constFind(key); it != opaqueAreas_.constEnd())
+        return *it;
+    const QRect area = opaqueBand(pixmap(name, element, scale).toImage());
+    opaqueAreas_.insert(key, area);
+    return area;
 }
 
 void Art::forget(const QString& name, const QString& element) {

@@ -34,6 +34,10 @@ public:
     // of it given in its own pixels: the pixels are those of pixmap().
     QImage image(const QString& name, const QString& element, double scale, QRect part = {});
     QSize pixelSize(const QString& name, const QString& element, double scale);
+    // The band of rows across the middle of pixmap() that is opaque from one side of its
+    // middle span to the other: what the picture surely hides of anything under it, in its
+    // pixels; kept.
+    QRect opaqueArea(const QString& name, const QString& element, double scale);
     // Lets the kept pictures of one element go, at every scale.
     void forget(const QString& name, const QString& element);
 
@@ -52,6 +56,7 @@ private:
 
     QHash<QString, std::shared_ptr<File>> files_;
     QHash<QString, QPixmap> pixmaps_;
+    QHash<QString, QRect> opaqueAreas_;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -15,6 +16,10 @@ Backdrop::Backdrop(Clip* parent, const QString& name, const QString& art)
 void Backdrop::compose(Picture* above) {
     above->composedInto_ = this;
     above_.push_back(above);
+}
+
+void Backdrop::coverWith(Picture* above) {
+    covers_.push_back(above);
 }
 
 bool Backdrop::composes(const Picture* picture) const {
@@ -61,6 +66,21 @@ void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
     drawnArea_ = area;
 }
 
+QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
+    const QTransform view = sceneTransform().inverted() * device;
+    QRegion shown(area);
+    for (Picture* c : covers_) {
+        const QTransform t = c->sceneTransform() * view;
+        if (!c->isVisible() || c->isClipped() || c->effectiveOpacity() < 1 || !upright(t) ||
+            c->bounds().isEmpty())
+            continue;
+        // Placed on the device pixel that Picture::paint puts it on.
+        const QRect opaque = Art::shared().opaqueArea(c->art_, c->element_, deviceScale(t));
+        shown -= opaque.translated(t.map(c->bounds().topLeft()).toPoint());
+    }
+    return shown;
+}
+
 void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) {
     const QTransform device = p->worldTransform();
     if (!p->device() || !upright(device) || effectiveOpacity() < 1 || bounds().isEmpty()) {
@@ -81,7 +101,13 @@ void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w)
         return;
     p->save();
     p->resetTransform();
-    drawUpright(p, area.topLeft(), drawn_);
+    if (drawn_.hasAlphaChannel() || covers_.empty()) {
+        drawUpright(p, area.topLeft(), drawn_);
+    } else {
+        // Opaque: each part left uncovered is one copy.
+        for (const QRect& r : uncovered(area, device))
+            p->drawPixmap(r.topLeft(), drawn_, r.translated(-area.topLeft()));
+    }
     p->restore();
 }
 

@@ -17,6 +17,10 @@ public:
     Backdrop(Clip* parent, const QString& name, const QString& art);
 
     void compose(Picture* above);
+    // A picture that moves over the backdrop and hides it with an opaque middle (a panel):
+    // what lies under that middle is not copied while it is shown upright, unclipped, at full
+    // opacity.
+    void coverWith(Picture* above);
     // Whether the picture is in what the backdrop drew last.
     bool composes(const Picture* picture) const;
 
@@ -31,8 +35,10 @@ private:
     };
     std::vector<Layer> layersUnder(const QTransform& device) const;
     void recompose(const std::vector<Layer>& layers, const QRect& area);
+    QRegion uncovered(const QRect& area, const QTransform& device) const;
 
     std::vector<Picture*> above_;
+    std::vector<Picture*> covers_;
     std::vector<Layer> drawnLayers_;
     QRect drawnArea_;
     bool openBase_ = false;

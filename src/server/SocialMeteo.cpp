@@ -8,7 +8,7 @@
 using platform::Clip;
 
 SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMeteo")) {
-    new platform::Picture(this, QStringLiteral("case"), QStringLiteral("socialPanel"));
+    face = new platform::Picture(this, QStringLiteral("case"), QStringLiteral("socialPanel"));
     // The placeholder lies behind the list: the rows cover it once they are filled, and a
     // pull before the first data still shows the refresh indicator over it.
     bgInit = new platform::Picture(this, QStringLiteral("bgInit"), QStringLiteral("socialInit"));

@@ -16,6 +16,7 @@ class SocialMeteo : public platform::Clip {
 public:
     explicit SocialMeteo(platform::Clip* parent);
 
+    platform::Picture* face; // the case behind the list
     platform::Clip* grip;
     Lista* lista;
     platform::Picture* bgInit;

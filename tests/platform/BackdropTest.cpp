@@ -1,4 +1,6 @@
 #include "platform/Backdrop.h"
+#include "platform/Art.h"
+#include "platform/Panel.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 
@@ -92,4 +94,58 @@ TEST(Backdrop, ALayerThatFadesOrAHiddenBackdropDrawsApart) {
     EXPECT_TRUE(backdrop->composes(composed.bezel));
     backdrop->setVisible(false);
     EXPECT_FALSE(backdrop->composes(composed.bezel));
+}
+
+// A panel that covers the backdrop when open: the screen is the same, pixel for pixel, as
+// when the backdrop is copied whole under it, wherever the panel stands and however it is
+// shown (faded, hidden, cut by a clip that holds it).
+TEST(Backdrop, WhatAnOpaquePanelCoversLooksTheSameWhereverThePanelIs) {
+    struct Case {
+        const char* what;
+        double y;
+        double alpha;
+        bool visible;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"open", 500, 1, true, false},      {"half way down", 700, 1, true, false},
+        {"pulled up", 120, 1, true, false}, {"fading", 500, 0.5, true, false},
+        {"hidden", 500, 1, false, false},   {"clipped", 500, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layers plain(true), covered(true);
+        for (Layers* l : {&plain, &covered}) {
+            // A clip smaller than the panel: what it cuts away shows the backdrop.
+            Clip* holder = c.clipped ? new platform::Panel(l->root, "holder",
+                                                           QRectF(0, 0, 480, 150), Qt::NoBrush, 0)
+                                     : new Clip(l->root, "holder");
+            if (c.clipped)
+                holder->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+            holder->setY(c.y);
+            auto* panel = new Picture(holder, "case", "socialPanel");
+            panel->setVisible(c.visible);
+            holder->setAlpha(c.alpha);
+            if (l == &covered)
+                static_cast<platform::Backdrop*>(l->backdrop)->coverWith(panel);
+        }
+        for (const QSize screen : {QSize(480, 800), QSize(1080, 1920)})
+            EXPECT_EQ(largestDifference(covered.paint(screen), plain.paint(screen)), 0)
+                << screen.width();
+    }
+}
+
+// What a picture surely hides: only opaque pixels, most of a panel, nothing of an outline.
+TEST(Art, TheOpaqueAreaOfAPictureHoldsOnlyOpaquePixels) {
+    platform::Art& art = platform::Art::shared();
+    for (const double scale : {1.0, 2.242}) {
+        const QImage panel = art.pixmap("socialPanel", {}, scale).toImage();
+        const QRect area = art.opaqueArea("socialPanel", {}, scale);
+        ASSERT_FALSE(area.isEmpty()) << scale;
+        EXPECT_TRUE(panel.rect().contains(area));
+        EXPECT_GT(area.width() * area.height(), panel.width() * panel.height() * 3 / 4);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ASSERT_EQ(qAlpha(panel.pixel(x, y)), 255) << x << "," << y;
+        EXPECT_TRUE(art.opaqueArea("dropOutline", {}, scale).isEmpty()); // an outline hides nothing
+    }
 }
