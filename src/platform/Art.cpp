@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -150,11 +149,12 @@ QSize Art::pixelSize(const QString& name, const QString& element, double scale) 
 
 namespace {
 
-void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QRect clip) {
+// The picture moved by -at, so that the device pixel `at` of the whole picture is the image's
+// top left: a part is drawn into an image of its own size, with nothing around it.
+void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QPoint at) {
     QPainter p(&into);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (!clip.isNull())
-        p.setClipRect(clip);
+    p.translate(-at);
     if (element.isEmpty())
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     else
@@ -176,22 +176,12 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
         kept != pixmaps_.constEnd() && kept->size() == size) {
         // Drawn and kept already: the same pixels, without drawing the art again.
         img = part.size() == size ? kept->toImage() : kept->toImage().copy(part);
-    } else if (part.size() == size) {
-        img = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        draw(*renderer, element, size, img, {});
     } else {
-        // The whole picture's frame, clipped to the part, so that every pixel of it is worked
-        // out as in the whole picture: the frame's untouched rows are pages never written.
-        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-        std::unique_ptr<uchar, decltype(&std::free)> frame(
-            static_cast<uchar*>(std::calloc(size_t(bytesPerLine) * size.height(), 1)), &std::free);
-        if (!frame)
-            return {};
-        QImage whole(frame.get(), size.width(), size.height(), bytesPerLine,
-                     QImage::Format_ARGB32_Premultiplied);
-        draw(*renderer, element, size, whole, part);
-        img = whole.copy(part);
+        img = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return {}; // more memory than there is
+        img.fill(Qt::transparent);
+        draw(*renderer, element, size, img, part.topLeft());
     }
     // A picture without any transparent pixel is copied, not blended, when drawn.
     if (isOpaque(img))

@@ -35,7 +35,9 @@ public:
     // The picture at the given device scale, covering bounds(name, element); kept.
     QPixmap pixmap(const QString& name, const QString& element, double scale);
     // The same picture, not kept (drawn afresh unless pixmap() holds it), or only the part
-    // of it given in its own pixels: the pixels are those of pixmap().
+    // of it given in its own pixels, drawn into an image of the part's size. A part drawn
+    // afresh may differ from pixmap() by a level where a gradient steps or an edge is
+    // smoothed, as the painter works them out from the device pixel.
     QImage image(const QString& name, const QString& element, double scale, QRect part = {});
     QSize pixelSize(const QString& name, const QString& element, double scale);
     // Lets the kept pictures of one element go, at every scale.

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 using platform::Art;
@@ -210,5 +212,83 @@ TEST(Art, AFileThatIsNoPictureIsNotThereAndDrawsNothing) {
         EXPECT_TRUE(art.bounds(bad, "a").isEmpty());
         EXPECT_TRUE(art.image(bad, {}, 1).isNull());
         EXPECT_TRUE(art.pixmap(bad, "a", 1).isNull());
+    }
+}
+
+namespace {
+
+// The largest difference of one channel, alpha included, between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+} // namespace
+
+// A part is drawn on its own, at its place in the picture: squares on whole pixels show a part
+// put a pixel off; the gradient may step a level apart.
+TEST(Art, APartHasThePixelsOfThePictureAtItsPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("squares.svg");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-20 -10 40 30">
+        <defs><linearGradient id="g" x1="0" y1="-10" x2="0" y2="20" gradientUnits="userSpaceOnUse">
+        <stop offset="0" stop-color="#102030"/><stop offset="1" stop-color="#c0a080"/>
+        </linearGradient></defs>
+        <rect x="-20" y="-10" width="40" height="30" fill="url(#g)"/>
+        <g id="squares"><rect x="-17" y="-7" width="5" height="4" fill="#f00"/>
+        <rect x="3" y="2" width="1" height="1" fill="#0f0"/>
+        <rect x="10" y="11" width="7" height="6" fill="#00f" fill-opacity="0.5"/></g></svg>)svg");
+    f.close();
+    QSvgRenderer svg(path);
+    // The picture as drawn straight from the file, at the scale's whole pixel size.
+    const auto drawn = [&](const QString& element, QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (element.isEmpty())
+            svg.render(&p, QRectF(QPointF(0, 0), size));
+        else
+            svg.render(&p, element, QRectF(QPointF(0, 0), size));
+        return image;
+    };
+    Art art;
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        const QImage whole = drawn({}, art.pixelSize(path, {}, scale));
+        ASSERT_EQ(whole.size(), QSize(40, 30) * scale);
+        const QRect inside(QPoint(0, 0), whole.size());
+        for (const QRect part : {QRect(0, 7, 40 * scale, 11), QRect(5, 3, 9, 13),
+                                 QRect(QPoint(1, 1), whole.size() - QSize(2, 2)), inside}) {
+            SCOPED_TRACE(QStringLiteral("scale %1, part %2,%3 %4x%5")
+                             .arg(scale)
+                             .arg(part.x())
+                             .arg(part.y())
+                             .arg(part.width())
+                             .arg(part.height())
+                             .toStdString());
+            const QImage image = art.image(path, {}, scale, part);
+            ASSERT_EQ(image.size(), part.size());
+            EXPECT_LE(largestDifference(image, whole.copy(part)), 1);
+        }
+        // What lies outside the picture is left out of the part, or is no part at all.
+        const QRect over(whole.width() - 4, -3, 10, 8);
+        EXPECT_LE(largestDifference(art.image(path, {}, scale, over), whole.copy(over & inside)),
+                  1);
+        EXPECT_TRUE(art.image(path, {}, scale, QRect(whole.width(), 0, 5, 5)).isNull());
+        EXPECT_TRUE(art.image(path, {}, scale, QRect(-6, -6, 5, 5)).isNull());
+        // A frame's part is placed within the frame's own picture.
+        const QImage frame = drawn("squares", art.pixelSize(path, "squares", scale));
+        const QRect inFrame(2, 1, frame.width() - 3, frame.height() / 2);
+        EXPECT_LE(
+            largestDifference(art.image(path, "squares", scale, inFrame), frame.copy(inFrame)), 1);
     }
 }
