@@ -2,12 +2,9 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -24,50 +21,34 @@ QString Art::pathOf(const QString& name) {
     return QStringLiteral(":/art/%1.svg").arg(name);
 }
 
-namespace {
-
-// The viewBox of the root element, when it has one of four numbers.
-std::optional<QRectF> viewBoxOf(const QXmlStreamAttributes& attributes) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList parts =
-        attributes.value(QLatin1String("viewBox")).toString().split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        return std::nullopt;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return QRectF(v[0], v[1], v[2], v[3]);
+Art::Art() {
+    // Without it, every file is read, as one outside the index is.
+    if (QFile in(QStringLiteral(":/art/index")); in.open(QIODevice::ReadOnly))
+        index_ = ArtIndex::decode(in.readAll(), QStringLiteral(":/art/"));
 }
-
-} // namespace
 
 Art::File* Art::file(const QString& name) {
     const QString path = pathOf(name);
     if (auto it = files_.find(path); it != files_.end())
         return it->get();
     auto f = std::make_shared<File>();
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
-        f->data = in.readAll();
+    f->path = path;
+    std::optional<ArtIndex::Outline> outline;
+    if (auto known = index_.constFind(path); known != index_.constEnd()) {
+        outline = *known;
+    } else if (QFile in(path); in.open(QIODevice::ReadOnly)) {
         // Only the root and its top-level groups are read here: a picture's place and its
         // frames. The drawing itself is parsed when it is first drawn or an element measured.
-        QXmlStreamReader xml(f->data);
-        if (xml.readNextStartElement() && xml.name() == QLatin1String("svg")) {
-            f->viewBox = viewBoxOf(xml.attributes());
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute("id"))
-                    f->frames << xml.attributes().value(QLatin1String("id")).toString();
-                xml.skipCurrentElement();
-            }
-            f->valid = !xml.hasError();
-        }
+        f->data = in.readAll();
+        outline = ArtIndex::outline(f->data);
+        if (!outline)
+            f->data.clear();
     }
-    if (!f->valid)
-        f->data.clear();
+    if (outline) {
+        f->valid = true;
+        f->viewBox = outline->viewBox;
+        f->frames = std::move(outline->frames);
+    }
     files_.insert(path, f);
     return f.get();
 }
@@ -76,7 +57,13 @@ QSvgRenderer* Art::renderer(File* f) {
     if (!f->valid)
         return nullptr;
     if (!f->renderer) {
+        if (f->data.isEmpty()) {
+            QFile in(f->path);
+            if (in.open(QIODevice::ReadOnly))
+                f->data = in.readAll();
+        }
         f->renderer = std::make_unique<QSvgRenderer>(f->data);
+        f->data.clear(); // the renderer keeps the parsed drawing, not the text
         if (!f->renderer->isValid()) {
             f->valid = false;
             return nullptr;
@@ -210,11 +197,12 @@ QSize Art::pixelSize(const QString& name, const QString& element, double scale) 
 
 namespace {
 
-void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QRect clip) {
+// The picture moved by -at, so that the device pixel `at` of the whole picture is the image's
+// top left: a part is drawn into an image of its own size, with nothing around it.
+void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QPoint at) {
     QPainter p(&into);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (!clip.isNull())
-        p.setClipRect(clip);
+    p.translate(-at);
     if (element.isEmpty())
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     else
@@ -236,22 +224,12 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
         kept != pixmaps_.constEnd() && kept->size() == size) {
         // Drawn and kept already: the same pixels, without drawing the art again.
         img = part.size() == size ? kept->toImage() : kept->toImage().copy(part);
-    } else if (part.size() == size) {
-        img = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        draw(*renderer, element, size, img, {});
     } else {
-        // The whole picture's frame, clipped to the part, so that every pixel of it is worked
-        // out as in the whole picture: the frame's untouched rows are pages never written.
-        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-        std::unique_ptr<uchar, decltype(&std::free)> frame(
-            static_cast<uchar*>(std::calloc(size_t(bytesPerLine) * size.height(), 1)), &std::free);
-        if (!frame)
-            return {};
-        QImage whole(frame.get(), size.width(), size.height(), bytesPerLine,
-                     QImage::Format_ARGB32_Premultiplied);
-        draw(*renderer, element, size, whole, part);
-        img = whole.copy(part);
+        img = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return {}; // more memory than there is
+        img.fill(Qt::transparent);
+        draw(*renderer, element, size, img, part.topLeft());
     }
     // A picture without any transparent pixel is copied, not blended, when drawn.
     if (isOpaque(img))

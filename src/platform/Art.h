@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ArtIndex.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -16,9 +18,11 @@ namespace platform {
 
 // The app's SVG art, loaded once per file. Pictures are drawn at their own coordinates: the
 // viewBox of a file, or the bounds of one of its elements, give where they sit around the
-// clip's origin. Rendered pixmaps are cached per device scale.
+// clip's origin. Rendered pixmaps are cached per device scale. What the embedded art's index
+// holds of a file is taken from it; the file itself is read only when first drawn or measured.
 class Art {
 public:
+    Art();
     static Art& shared();
 
     // ":/art/NAME.svg" for a bare name.
@@ -31,7 +35,9 @@ public:
     // The picture at the given device scale, covering bounds(name, element); kept.
     QPixmap pixmap(const QString& name, const QString& element, double scale);
     // The same picture, not kept (drawn afresh unless pixmap() holds it), or only the part
-    // of it given in its own pixels: the pixels are those of pixmap().
+    // of it given in its own pixels, drawn into an image of the part's size. A part drawn
+    // afresh may differ from pixmap() by a level where a gradient steps or an edge is
+    // smoothed, as the painter works them out from the device pixel.
     QImage image(const QString& name, const QString& element, double scale, QRect part = {});
     QSize pixelSize(const QString& name, const QString& element, double scale);
     // The band of rows across the middle of pixmap() that is opaque from one side of its
@@ -43,7 +49,8 @@ public:
 
 private:
     struct File {
-        QByteArray data;
+        QString path;
+        QByteArray data; // until the renderer is made; read then, for a file in the index
         bool valid = false;
         std::optional<QRectF> viewBox;
         QStringList frames;
@@ -54,6 +61,7 @@ private:
     static QString keyOf(const QString& name, const QString& element, double scale);
     QSvgRenderer* renderer(File* f);
 
+    QHash<QString, ArtIndex::Outline> index_; // by path
     QHash<QString, std::shared_ptr<File>> files_;
     QHash<QString, QPixmap> pixmaps_;
     QHash<QString, QRect> opaqueAreas_;
