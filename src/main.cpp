@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
         QObject::connect(&view, &platform::StageView::firstFramePainted, runner.get(),
                          &platform::ScriptRunner::start);
     }
+    QObject::connect(&view, &platform::StageView::firstFramePainted, &app,
+                     &platform::AppIdentity::setIcon, Qt::SingleShotConnection);
     view.show();
     const int status = app.exec();
     runner.reset();

@@ -28,12 +28,19 @@ public:
         for (const QPixmap& drawn : drawn_)
             if (drawn.size() == size)
                 return drawn;
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(&p, QRect(QPoint(), size), mode, state);
-        p.end();
+        QPixmap pixmap;
+        if (size.width() < largestOffered && size.height() < largestOffered) {
+            // The smaller sizes are the largest one scaled down: each drawing of the art costs
+            // far more than a scaling, and every size is asked for as a window opens.
+            pixmap = this->pixmap(QSize(largestOffered, largestOffered), mode, state)
+                         .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        } else {
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(&p, QRect(QPoint(), size), mode, state);
+        }
         if (size.width() <= largestOffered)
             drawn_ << pixmap;
         return pixmap;
@@ -87,6 +94,9 @@ void setDesktopIdentity() {
     QGuiApplication::setApplicationDisplayName(displayName());
     // Wayland compositors and docks find the entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(desktopId());
+}
+
+void setIcon() {
     QGuiApplication::setWindowIcon(icon());
 }
 
