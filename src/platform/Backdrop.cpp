@@ -19,7 +19,7 @@ void Backdrop::compose(Picture* above) {
 }
 
 void Backdrop::coverWith(Picture* above) {
-    covers_.push_back(above);
+    covers_.push_back({.picture = above, .element = {}, .scale = 0, .opaque = {}});
 }
 
 bool Backdrop::composes(const Picture* picture) const {
@@ -69,14 +69,20 @@ void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
 QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
     const QTransform view = sceneTransform().inverted() * device;
     QRegion shown(area);
-    for (Picture* c : covers_) {
+    for (Cover& cover : covers_) {
+        const Picture* c = cover.picture;
         const QTransform t = c->sceneTransform() * view;
         if (!c->isVisible() || c->isClipped() || c->effectiveOpacity() < 1 || !upright(t) ||
             c->bounds().isEmpty())
             continue;
+        if (const double scale = deviceScale(t);
+            scale != cover.scale || c->element_ != cover.element) {
+            cover.opaque = Art::shared().opaqueArea(c->art_, c->element_, scale);
+            cover.element = c->element_;
+            cover.scale = scale;
+        }
         // Placed on the device pixel that Picture::paint puts it on.
-        const QRect opaque = Art::shared().opaqueArea(c->art_, c->element_, deviceScale(t));
-        shown -= opaque.translated(t.map(c->bounds().topLeft()).toPoint());
+        shown -= cover.opaque.translated(t.map(c->bounds().topLeft()).toPoint());
     }
     return shown;
 }

@@ -38,7 +38,14 @@ private:
     QRegion uncovered(const QRect& area, const QTransform& device) const;
 
     std::vector<Picture*> above_;
-    std::vector<Picture*> covers_;
+    struct Cover {
+        Picture* picture;
+        // The opaque area of the picture's art at a scale, in its pixels.
+        QString element;
+        double scale = 0;
+        QRect opaque;
+    };
+    mutable std::vector<Cover> covers_;
     std::vector<Layer> drawnLayers_;
     QRect drawnArea_;
     bool openBase_ = false;
