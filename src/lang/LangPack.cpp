@@ -3,7 +3,7 @@
 #include "model/LangText.h"
 #include "platform/BoundedXml.h"
 
-#include <QFile>
+#include <QResource>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -25,9 +25,9 @@ std::optional<int> wholeNumber(const QString& text) {
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+// In place: the resource is stored uncompressed.
 QByteArray embeddedBytes() {
-    QFile f(QStringLiteral(":/lang/bvt_lang_pack.xml"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return QResource(QStringLiteral(":/lang/bvt_lang_pack.xml")).uncompressedData();
 }
 
 std::optional<QString> decoded(const QByteArray& bytes) {
