@@ -24,8 +24,10 @@ void readOut(const QDomDocument& pack) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzInput in{data, size};
     const QByteArray bytes(in.view().data(), qsizetype(in.view().size()));
-    if (const auto pack = LangPack::parse(bytes))
+    if (const auto pack = LangPack::parse(bytes, {QStringLiteral("it")})) {
         readOut(*pack);
+        readOut(LangPack::reread(bytes, {QStringLiteral("ar")}));
+    }
     if (const auto vars = UrlVariables::parse(bytes)) {
         const QString text = UrlVariables::languagePackText(*vars);
         if (const auto doc = platform::BoundedXml::parse(text, LangText::packLimits))

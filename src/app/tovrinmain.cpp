@@ -40,8 +40,6 @@
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
 
-#include <QFile>
-
 #include <cmath>
 #include <numbers>
 
@@ -208,9 +206,7 @@ void tovrinmain::updateAdEverElem() {
 }
 
 void tovrinmain::loadEmbeddedLangPack() {
-    QFile f(QStringLiteral(":/lang/bvt_lang_pack.xml"));
-    if (f.open(QIODevice::ReadOnly))
-        Model::instance().localLangPack.setContent(f.readAll());
+    langPacks_->loadEmbeddedLangPack();
 }
 
 QString tovrinmain::messageText(const QString& key, const QString& english) {

@@ -3,12 +3,21 @@
 #include "model/LangText.h"
 #include "platform/BoundedXml.h"
 
-#include <QFile>
+#include <QResource>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 namespace LangPack {
 
 namespace {
+
+const QString english = QStringLiteral("en");
+
+const QStringList& headerNames() {
+    static const QStringList names{QStringLiteral("version"), QStringLiteral("charsetInput"),
+                                   QStringLiteral("list")};
+    return names;
+}
 
 std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
@@ -16,17 +25,12 @@ std::optional<int> wholeNumber(const QString& text) {
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-} // namespace
-
-QDomDocument embedded() {
-    QDomDocument pack;
-    QFile f(QStringLiteral(":/lang/bvt_lang_pack.xml"));
-    if (f.open(QIODevice::ReadOnly))
-        pack.setContent(f.readAll());
-    return pack;
+// In place: the resource is stored uncompressed.
+QByteArray embeddedBytes() {
+    return QResource(QStringLiteral(":/lang/bvt_lang_pack.xml")).uncompressedData();
 }
 
-std::optional<QDomDocument> parse(const QByteArray& bytes) {
+std::optional<QString> decoded(const QByteArray& bytes) {
     if (bytes.size() > maxBytes)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -35,16 +39,148 @@ std::optional<QDomDocument> parse(const QByteArray& bytes) {
         return std::nullopt;
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
-    const std::optional<QDomDocument> pack =
-        platform::BoundedXml::parse(text, LangText::packLimits);
-    if (!pack || !isPack(*pack))
-        return std::nullopt;
+    return text;
+}
+
+// Builds the tree of a pack from a reader's tokens, as the document reader would, but keeps of
+// the first `languages` only the first header elements, English and the languages asked for:
+// readers of
+// a pack never look past the first element of a name. The rest is read past without a node.
+class LanguageTree {
+public:
+    explicit LanguageTree(const QStringList& codes)
+        : wanted_(headerNames() + QStringList{english}) {
+        for (const QString& code : codes)
+            if (!code.isEmpty() && !wanted_.contains(code))
+                wanted_.append(code);
+    }
+
+    void take(const QXmlStreamReader& xml) {
+        switch (xml.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            open_.append(keeps(xml.qualifiedName()) ? element(xml) : QDomElement());
+            break;
+        case QXmlStreamReader::EndElement:
+            if (open_.isEmpty())
+                break;
+            // An element under `languages` that was kept is whole now.
+            if (open_.size() == 3 && !open_.last().isNull())
+                wanted_.removeOne(open_.last().tagName());
+            open_.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            // Only inside the elements kept under `languages`.
+            if (open_.size() >= 3 && !open_.last().isNull())
+                if (const QDomNode n = leaf(xml); !n.isNull())
+                    open_.last().appendChild(n);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Every element it keeps has been read to its end.
+    bool complete() const { return wanted_.isEmpty(); }
+    const QDomDocument& document() const { return doc_; }
+
+private:
+    bool keeps(QStringView name) const {
+        switch (open_.size()) {
+        case 0:
+            return true; // the root
+        case 1:
+            return name == u"languages" && languages_.isNull();
+        case 2:
+            return !open_.last().isNull() && wanted_.contains(name); // under `languages`
+        default:
+            return !open_.last().isNull();
+        }
+    }
+
+    QDomElement element(const QXmlStreamReader& xml) {
+        QDomElement e = doc_.createElement(xml.qualifiedName().toString());
+        // Declarations are attributes to the document reader, which reads without namespaces.
+        for (const QXmlStreamNamespaceDeclaration& ns : xml.namespaceDeclarations())
+            e.setAttribute(ns.prefix().isEmpty()
+                               ? QStringLiteral("xmlns")
+                               : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                           ns.namespaceUri().toString());
+        for (const QXmlStreamAttribute& a : xml.attributes())
+            e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+        if (open_.isEmpty())
+            doc_.appendChild(e);
+        else
+            open_.last().appendChild(e);
+        if (open_.size() == 1)
+            languages_ = e;
+        return e;
+    }
+
+    QDomNode leaf(const QXmlStreamReader& xml) {
+        switch (xml.tokenType()) {
+        case QXmlStreamReader::Characters:
+            if (xml.isCDATA())
+                return doc_.createCDATASection(xml.text().toString());
+            // Spacing alone is no text to the document reader either.
+            if (xml.text().trimmed().isEmpty())
+                return {};
+            return doc_.createTextNode(xml.text().toString());
+        case QXmlStreamReader::Comment:
+            return doc_.createComment(xml.text().toString());
+        default:
+            return doc_.createProcessingInstruction(xml.processingInstructionTarget().toString(),
+                                                    xml.processingInstructionData().toString());
+        }
+    }
+
+    QDomDocument doc_;
+    QDomElement languages_;
+    // The open elements, outermost first; a null one is being read past.
+    QList<QDomElement> open_;
+    // The elements under `languages` still to read.
+    QStringList wanted_;
+};
+
+} // namespace
+
+QDomDocument embedded() {
+    QDomDocument pack;
+    pack.setContent(embeddedBytes());
     return pack;
+}
+
+QDomDocument embedded(const QStringList& codes) {
+    return reread(embeddedBytes(), codes);
+}
+
+std::optional<QDomDocument> parse(const QByteArray& bytes, const QStringList& codes) {
+    const std::optional<QString> text = decoded(bytes);
+    if (!text)
+        return std::nullopt;
+    LanguageTree tree(codes);
+    // One pass both checks the text and builds the tree.
+    if (!platform::BoundedXml::read(*text, LangText::packLimits,
+                                    [&tree](const QXmlStreamReader& xml) { tree.take(xml); }))
+        return std::nullopt;
+    if (!isPack(tree.document()))
+        return std::nullopt;
+    return tree.document();
+}
+
+QDomDocument reread(const QByteArray& bytes, const QStringList& codes) {
+    LanguageTree tree(codes);
+    QXmlStreamReader xml(decoded(bytes).value_or(QString()));
+    while (!tree.complete() && !xml.atEnd())
+        if (xml.readNext() != QXmlStreamReader::Invalid)
+            tree.take(xml);
+    return tree.document();
 }
 
 bool isPack(const QDomDocument& pack) {
     return pack.documentElement().tagName() == QLatin1String("bvtlangpack") &&
-           version(pack).has_value() && !languageNode(pack, QStringLiteral("en")).isNull();
+           version(pack).has_value() && !languageNode(pack, english).isNull();
 }
 
 std::optional<int> version(const QDomDocument& pack) {
@@ -59,9 +195,7 @@ QDomElement languages(const QDomDocument& pack) {
 }
 
 QDomElement languageNode(const QDomDocument& pack, const QString& code) {
-    static const QStringList header{QStringLiteral("version"), QStringLiteral("charsetInput"),
-                                    QStringLiteral("list")};
-    if (code.isEmpty() || header.contains(code))
+    if (code.isEmpty() || headerNames().contains(code))
         return {};
     return languages(pack).firstChildElement(code);
 }

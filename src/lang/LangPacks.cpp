@@ -15,7 +15,8 @@ QString usableCharset(const QDomDocument& pack) {
     const QString charset = LangPack::charsetInput(pack);
     if (!platform::InputRestriction(charset).isEmpty())
         return charset;
-    static const QString fallback = LangPack::charsetInput(LangPack::embedded());
+    static const QString fallback =
+        LangPack::charsetInput(LangPack::embedded({QStringLiteral("en")}));
     return fallback;
 }
 
@@ -26,6 +27,26 @@ LangPacks::LangPacks(platform::Storage& storage, Preferences& preferences, Php_c
     : storage_(storage), preferences_(preferences), php_comm_(php_comm), tracker_(tracker),
       screen_(screen) {}
 
+void LangPacks::loadEmbeddedLangPack() {
+    takenBytes_.clear();
+    readPackInUse(languagesInUse());
+}
+
+QString LangPacks::wantedLanguage() {
+    const Model& m = Model::instance();
+    return m.lang == QLatin1String("default") ? m.langDevice : m.lang;
+}
+
+QStringList LangPacks::languagesInUse() {
+    return {wantedLanguage(), Model::instance().currLang};
+}
+
+void LangPacks::readPackInUse(const QStringList& codes) {
+    Model::instance().localLangPack =
+        takenBytes_.isEmpty() ? LangPack::embedded(codes) : LangPack::reread(takenBytes_, codes);
+    readFor_ = codes;
+}
+
 void LangPacks::readLocalLangPack() {
     setLocalLangPack();
 }
@@ -33,7 +54,10 @@ void LangPacks::readLocalLangPack() {
 void LangPacks::setLocalLangPack() {
     Model& m = Model::instance();
     const QString en = QStringLiteral("en");
-    const QString wanted = m.lang == QLatin1String("default") ? m.langDevice : m.lang;
+    const QString wanted = wantedLanguage();
+    // Read for that language alone: the one on screen gives way to it just below.
+    if (!readFor_.contains(wanted) && LangPack::languageNode(m.localLangPack, wanted).isNull())
+        readPackInUse({wanted});
     const QString code = LangPack::languageNode(m.localLangPack, wanted).isNull() ? en : wanted;
     m.currLang = code;
     QDomElement node = LangPack::languageNode(m.localLangPack, code);
@@ -72,7 +96,8 @@ bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
         return false; // gone since the read began: nothing to take
     if (!takenBytes_.isEmpty() && *bytes == takenBytes_)
         return true;
-    std::optional<QDomDocument> pack = LangPack::parse(*bytes);
+    const QStringList codes = languagesInUse();
+    std::optional<QDomDocument> pack = LangPack::parse(*bytes, codes);
     if (!pack) {
         // Out of the way, so that the next read reply finds no stored pack and downloads a
         // fresh one; kept beside it rather than deleted.
@@ -84,6 +109,7 @@ bool LangPacks::takeStoredPack(const std::optional<QByteArray>& bytes) {
     m.langDocVersion = *LangPack::version(*pack);
     m.localLangPack = std::move(*pack);
     takenBytes_ = *bytes;
+    readFor_ = codes;
     return true;
 }
 

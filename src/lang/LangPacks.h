@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,6 +34,8 @@ public:
     LangPacks(platform::Storage& storage, Preferences& preferences, Php_comm& php_comm,
               Tracker& tracker, LanguageScreen& screen);
 
+    // The pack compiled into the app becomes the pack in use.
+    void loadEmbeddedLangPack();
     void readLocalLangPack();
     void setLocalLangPack();
     // Read the stored pack, then check its version against the one the last read reply
@@ -58,6 +61,14 @@ private:
     // Ends a read: the pack in the file becomes the pack in use, or nothing changes.
     bool takeStoredPack(const std::optional<QByteArray>& bytes);
     bool downloadWouldRepeat(int announced) const;
+    // The language to show: the choice, or the device's when the choice is "default".
+    static QString wantedLanguage();
+    // What a pack that replaces the one in use is read for: the language to show, and the one
+    // on screen until the new pack is applied.
+    static QStringList languagesInUse();
+    // The pack in use is read for a few languages at a time: read it again from its bytes for
+    // others.
+    void readPackInUse(const QStringList& codes);
 
     platform::Storage& storage_;
     Preferences& preferences_;
@@ -69,7 +80,10 @@ private:
     // serving an older pack than it announces gets one download per announced version, not
     // one per reply.
     std::optional<int> downloadedFor_;
-    // The stored bytes the pack in use was read from: the same bytes read again (a later read
-    // reply asks for a check) are that pack, with no second parse.
+    // The stored bytes the pack in use was read from, none for the embedded pack: the same
+    // bytes read again (a later read reply asks for a check) are that pack, with no second
+    // parse, and another language is read from them.
     QByteArray takenBytes_;
+    // The languages the pack in use was read for.
+    QStringList readFor_;
 };

@@ -62,6 +62,8 @@ public:
     QString lang = QStringLiteral("default");
     QString currLang = QStringLiteral("en");
     QString langDevice;
+    // The pack in use, read for the languages in use: its header, English and the language
+    // shown (see LangPack).
     QDomDocument localLangPack;
     int langDocVersion = 0;
     const QHash<QString, QString> countryCode;

@@ -75,10 +75,12 @@ template <typename Text> bool attributesWithin(const Text& text, int maxAttribut
     return true;
 }
 
-bool streamFits(QXmlStreamReader& xml, const Limits& limits) {
+bool streamFits(QXmlStreamReader& xml, const Limits& limits,
+                const std::function<void(const QXmlStreamReader&)>& each) {
     int depth = 0, elements = 0;
     while (!xml.atEnd()) {
-        switch (xml.readNext()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        switch (token) {
         case QXmlStreamReader::DTD:
             return false;
         case QXmlStreamReader::StartElement:
@@ -91,15 +93,19 @@ bool streamFits(QXmlStreamReader& xml, const Limits& limits) {
         default:
             break;
         }
+        if (each && token != QXmlStreamReader::Invalid)
+            each(xml);
     }
     return !xml.hasError() && elements > 0;
 }
 
-template <typename Text> bool fitsText(const Text& text, const Limits& limits) {
+template <typename Text>
+bool fitsText(const Text& text, const Limits& limits,
+              const std::function<void(const QXmlStreamReader&)>& each = {}) {
     if (!attributesWithin(text, limits.maxAttributes))
         return false;
     QXmlStreamReader xml(text);
-    return streamFits(xml, limits);
+    return streamFits(xml, limits, each);
 }
 
 template <typename Text>
@@ -120,6 +126,11 @@ bool fits(const QByteArray& xml, const Limits& limits) {
 
 bool fits(const QString& xml, const Limits& limits) {
     return fitsText(xml, limits);
+}
+
+bool read(const QString& xml, const Limits& limits,
+          const std::function<void(const QXmlStreamReader&)>& each) {
+    return fitsText(xml, limits, each);
 }
 
 std::optional<QDomDocument> parse(const QByteArray& xml, const Limits& limits) {

@@ -4,7 +4,10 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QXmlStreamReader;
 
 namespace platform {
 
@@ -25,6 +28,12 @@ struct Limits {
 // (no reply of ours has one, and it is where entity expansion would come from).
 bool fits(const QByteArray& xml, const Limits& limits);
 bool fits(const QString& xml, const Limits& limits);
+
+// The text read once, token by token, within the limits: `each` is shown the reader at every
+// token, so a caller can build what it needs in the same pass that checks the text. Whether the
+// text fits, as `fits` says; when it does not, `each` may have seen part of it.
+bool read(const QString& xml, const Limits& limits,
+          const std::function<void(const QXmlStreamReader&)>& each);
 
 // The document, or nothing when it does not fit.
 std::optional<QDomDocument> parse(const QByteArray& xml, const Limits& limits);

@@ -113,7 +113,7 @@ protected:
         QFile f(storage.path(kFile));
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const std::optional<QDomDocument> pack = LangPack::parse(f.readAll());
+        const std::optional<QDomDocument> pack = LangPack::parse(f.readAll(), {"en"});
         return pack ? LangPack::version(*pack) : std::nullopt;
     }
 
@@ -271,6 +271,8 @@ TEST_F(LangPacksTest, UnusableStoredFileKeepsThePackInUseAndMakesWayForADownload
         "<html><body>Service unavailable</body></html>",
         QByteArray(packXml(130)).replace("<en>", "<fr>").replace("</en>", "</fr>"), // no English
         QByteArray(packXml(130)).replace("<version>130", "<version>new"),
+        // Broken in a language that is not read for the one shown.
+        QByteArray(packXml(130)).replace("</it>", "</fr>"),
         QByteArray("\x01\x2c", 2) + packXml(130), // framed like the preferences
         QByteArray(LangPack::maxBytes + 1, ' ') + packXml(130),
         // Nested far deeper than a pack is, inside a pack that is otherwise whole.
@@ -345,6 +347,40 @@ TEST_F(LangPacksTest, LanguageButtonsWriteThePreferencesThenApply) {
     EXPECT_EQ(Model::instance().lang, "default");
     EXPECT_EQ(Model::instance().currLang, "en");
     EXPECT_EQ(written, (std::vector<QString>{"it", "default"}));
+}
+
+TEST_F(LangPacksTest, AnotherLanguageIsReadFromThePackInUse) {
+    // Each pack is read for the language shown; the one chosen next comes from that same pack,
+    // and a language it lacks falls back to its own English.
+    packs->loadEmbeddedLangPack();
+    packs->readLocalLangPack();
+    packs->clickRadioLangBtnFnct("ru");
+    EXPECT_EQ(applied.back(),
+              "ru: " + LangText::text(LangPack::languageNode(LangPack::embedded(), "ru"), "Ok"));
+    ASSERT_TRUE(storage.write(kFile, packXml(131)));
+    packs->readLangPackInit();
+    clock.flush();
+    EXPECT_EQ(applied.back(), "en: Ok 131");
+    packs->clickRadioLangBtnFnct("it");
+    EXPECT_EQ(applied.back(), "it: Va bene 131");
+    packs->clickRadioLangBtnFnct("ru");
+    EXPECT_EQ(applied.back(), "en: Ok 131");
+}
+
+TEST_F(LangPacksTest, APackAwaitingANewerOneStillHoldsTheLanguageOnScreen) {
+    Model& m = Model::instance();
+    m.langDevice = "de";
+    packs->loadEmbeddedLangPack();
+    packs->readLocalLangPack();
+    const QString german = LangText::text("Settings");
+    ASSERT_FALSE(german.isEmpty());
+    // The saved choice arrives with the preferences, and the stored pack is older than the
+    // server's: taken, not applied, so the German on screen is still looked up in it.
+    m.lang = "it";
+    checkStored(LangPack::embedded().toByteArray(-1), announcing("130"));
+    ASSERT_EQ(log().front(), "getNewLanguagePack");
+    EXPECT_EQ(m.currLang, "de");
+    EXPECT_EQ(LangText::text("Settings"), german);
 }
 
 TEST_F(LangPacksTest, ALoadFinishingAfterTheOwnerIsGoneIsIgnored) {
