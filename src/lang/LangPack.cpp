@@ -44,8 +44,8 @@ std::optional<QString> decoded(const QByteArray& bytes) {
 
 // Builds the tree of a pack from a reader's tokens, as the document reader would, but keeps of
 // the first `languages` only the first header elements, English and the languages asked for:
-// readers of
-// a pack never look past the first element of a name. The rest is read past without a node.
+// readers of a pack never look past the first element of a name. The rest is read past
+// without a node.
 class LanguageTree {
 public:
     explicit LanguageTree(const QStringList& codes)
