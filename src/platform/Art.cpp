@@ -5,6 +5,9 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -209,6 +212,39 @@ void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& in
         renderer.render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
 }
 
+// A large picture is copied onto the screen's buffer row after row. Where the two buffers
+// start at nearly the same place within a memory page, the processor takes each load for one
+// of the stores just made (4K aliasing) and the copy runs several times slower. The screen's
+// buffers start on a page (shared memory) or just after one (a large allocation of its own),
+// so a large picture's pixels start half a page in.
+QImage pictureBuffer(QSize size) {
+    constexpr qsizetype page = 4096, small = 64 * 1024;
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    if (size.isEmpty() ||
+        size.height() > (std::numeric_limits<qsizetype>::max() - 2 * page) / bytesPerLine ||
+        bytesPerLine * size.height() < small)
+        return QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const qsizetype bytes = bytesPerLine * size.height() + page / 2;
+    void* block = std::aligned_alloc(page, size_t((bytes + page - 1) / page * page));
+    if (!block)
+        return {};
+    return QImage(
+        static_cast<uchar*>(block) + page / 2, size.width(), size.height(), bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, [](void* b) { std::free(b); }, block);
+}
+
+// A part of a picture, in a buffer of its own placed as above.
+QImage copyOf(const QImage& picture, QRect part) {
+    QImage img = pictureBuffer(part.size());
+    if (img.isNull() || picture.depth() != 32)
+        return picture.copy(part);
+    img.reinterpretAsFormat(picture.format());
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(img.scanLine(y), picture.constScanLine(part.y() + y) + part.x() * 4,
+                    size_t(part.width()) * 4);
+    return img;
+}
+
 } // namespace
 
 QImage Art::image(const QString& name, const QString& element, double scale, QRect part) {
@@ -223,9 +259,9 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
     if (auto kept = pixmaps_.constFind(keyOf(name, element, scale));
         kept != pixmaps_.constEnd() && kept->size() == size) {
         // Drawn and kept already: the same pixels, without drawing the art again.
-        img = part.size() == size ? kept->toImage() : kept->toImage().copy(part);
+        img = part.size() == size ? kept->toImage() : copyOf(kept->toImage(), part);
     } else {
-        img = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+        img = pictureBuffer(part.size());
         if (img.isNull())
             return {}; // more memory than there is
         img.fill(Qt::transparent);

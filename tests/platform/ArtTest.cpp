@@ -291,4 +291,15 @@ TEST(Art, APartHasThePixelsOfThePictureAtItsPlace) {
         EXPECT_LE(
             largestDifference(art.image(path, "squares", scale, inFrame), frame.copy(inFrame)), 1);
     }
+    // A large picture lies in a buffer of its own making, drawn afresh or cut from the kept
+    // one; kept, its parts are its very pixels, and outlive it.
+    const double large = 8;
+    const QImage whole = drawn({}, art.pixelSize(path, {}, large));
+    const QRect part(3, 17, whole.width() - 40, whole.height() - 20);
+    EXPECT_LE(largestDifference(art.image(path, {}, large), whole), 1);
+    EXPECT_LE(largestDifference(art.image(path, {}, large, part), whole.copy(part)), 1);
+    const QImage kept = art.pixmap(path, {}, large).toImage();
+    const QImage cut = art.image(path, {}, large, part);
+    art.forget(path, {});
+    EXPECT_EQ(cut, kept.copy(part));
 }
