@@ -16,6 +16,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Storage.h"
+#include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
 #include "weather/WeatherPipeline.h"
 
@@ -64,9 +65,11 @@ void fullRepaint(benchmark::State& state) {
                 .arg(3 * i - 4)
                 .arg(40 + 9 * i)
                 .arg(1798000000 + 60 * i);
-    root->socialMeteo->setOpenMode(true);
     root->socialMeteo->populateData(ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
     clock.advance(3000); // past the fade-in and the reveals
+    // Opened after the start has applied the saved start mode, which closes it.
+    root->socialMeteo->setOpenMode(true);
+    root->btnSocMedShow->setOpenMode(false);
     const bool firstRun = state.range(2) != 0;
     if (!firstRun)
         root->tutorial->skipFnct();
