@@ -291,8 +291,8 @@ TEST(Art, APartHasThePixelsOfThePictureAtItsPlace) {
         EXPECT_LE(
             largestDifference(art.image(path, "squares", scale, inFrame), frame.copy(inFrame)), 1);
     }
-    // A large picture lies in a buffer of its own making, drawn afresh or cut from the kept
-    // one; kept, its parts are its very pixels, and outlive it.
+    // A large picture lies in a buffer of the app's own, drawn afresh or cut from the kept
+    // picture, whose very pixels a part cut from it has, after the kept one is let go too.
     const double large = 8;
     const QImage whole = drawn({}, art.pixelSize(path, {}, large));
     const QRect part(3, 17, whole.width() - 40, whole.height() - 20);
