@@ -108,6 +108,8 @@ QStringList Art::frames(const QString& name) {
 namespace {
 
 bool isOpaque(const QImage& img) {
+    if (!img.hasAlphaChannel())
+        return true;
     const int w = img.width(), h = img.height();
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
@@ -235,8 +237,10 @@ QImage pictureBuffer(QSize size) {
 
 // A part of a picture, in a buffer of its own placed as above.
 QImage copyOf(const QImage& picture, QRect part) {
+    if (picture.depth() != 32)
+        return picture.copy(part);
     QImage img = pictureBuffer(part.size());
-    if (img.isNull() || picture.depth() != 32)
+    if (img.isNull())
         return picture.copy(part);
     img.reinterpretAsFormat(picture.format());
     for (int y = 0; y < part.height(); ++y)

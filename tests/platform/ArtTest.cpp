@@ -1,5 +1,6 @@
 #include "platform/Art.h"
 #include "platform/ArtIndex.h"
+#include "support/ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -214,22 +215,6 @@ TEST(Art, AFileThatIsNoPictureIsNotThereAndDrawsNothing) {
         EXPECT_TRUE(art.pixmap(bad, "a", 1).isNull());
     }
 }
-
-namespace {
-
-// The largest difference of one channel, alpha included, between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
-
-} // namespace
 
 // A part is drawn on its own, at its place in the picture: squares on whole pixels show a part
 // put a pixel off; the gradient may step a level apart.

@@ -3,6 +3,7 @@
 #include "platform/Panel.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "support/ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,6 @@ struct Layers {
     Clip* face;
     Picture* bezel;
 };
-
-// The largest difference of one channel between two pictures of the same size. Gradients
-// drawn from a span that starts elsewhere may round a level apart.
-int largestDifference(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
-}
 
 } // namespace
 
