@@ -34,6 +34,8 @@ trap 'exit 143' TERM
 start_server() {
   local var=$1 log=$2 port
   shift 2
+  # Made here, not by the background job's redirection, so it is there to be read at once.
+  : >"$log"
   "$@" >"$log" 2>&1 &
   server_pids+=($!)
   for _ in $(seq 1 200); do
