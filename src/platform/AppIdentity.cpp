@@ -1,7 +1,10 @@
 #include "platform/AppIdentity.h"
 
+#include "platform/PoolPainting.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -35,11 +38,14 @@ public:
             pixmap = this->pixmap(QSize(largestOffered, largestOffered), mode, state)
                          .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         } else {
-            pixmap = QPixmap(size);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            paint(&p, QRect(QPoint(), size), mode, state);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            paintInPool([&] {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                paint(&p, QRect(QPoint(), size), mode, state);
+            });
+            pixmap = QPixmap::fromImage(std::move(image));
         }
         if (size.width() <= largestOffered)
             drawn_ << pixmap;

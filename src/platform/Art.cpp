@@ -1,5 +1,7 @@
 #include "platform/Art.h"
 
+#include "platform/PoolPainting.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -205,13 +207,15 @@ namespace {
 // The picture moved by -at, so that the device pixel `at` of the whole picture is the image's
 // top left: a part is drawn into an image of its own size, with nothing around it.
 void draw(QSvgRenderer& renderer, const QString& element, QSize size, QImage& into, QPoint at) {
-    QPainter p(&into);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    p.translate(-at);
-    if (element.isEmpty())
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    else
-        renderer.render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintInPool([&] {
+        QPainter p(&into);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.translate(-at);
+        if (element.isEmpty())
+            renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        else
+            renderer.render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+    });
 }
 
 // A large picture is copied onto the screen's buffer row after row. Where the two buffers

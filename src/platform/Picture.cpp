@@ -23,6 +23,7 @@ void Picture::setElement(const QString& element) {
     element_ = element;
     bounds_.reset();
     drawn_ = QPixmap();
+    turned_ = QPixmap();
     update();
 }
 
@@ -48,6 +49,7 @@ double Picture::deviceScale(const QTransform& t) {
 
 void Picture::releaseDrawn() {
     drawn_ = QPixmap();
+    turned_ = QPixmap();
     drawnScale_ = 0;
     Art::shared().forget(art_, element_);
 }
@@ -76,15 +78,36 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         p->restore();
         return;
     }
-    p->setRenderHint(QPainter::SmoothPixmapTransform);
-    // A turned picture is drawn in bands of device rows, for the same reason as below.
-    const QRect rows = t.mapRect(bounds()).toAlignedRect();
-    for (int y = rows.top(); y <= rows.bottom(); y += turnedBand) {
+    drawTurned(p, t, pm);
+}
+
+void Picture::drawTurned(QPainter* p, const QTransform& t, const QPixmap& pm) {
+    // A turned picture (a hand) gets its smooth edges from a transparent pixel around it, into
+    // which the filtered sampling fades, and not from the painter's antialiasing: that makes
+    // several spans of each row along the edges, and a fill of more than about a hundred spans
+    // is handed out by the raster engine between the threads of its pool, whose wake-ups cost
+    // more than the fill. Without it a row is one span, and bands of rows as below keep each
+    // call under that.
+    if (turned_.isNull() || turnedFrom_ != pm.cacheKey()) {
+        turned_ = QPixmap(pm.size() + QSize(2, 2));
+        turned_.fill(Qt::transparent);
+        QPainter around(&turned_);
+        around.setCompositionMode(QPainter::CompositionMode_Source);
+        around.drawPixmap(1, 1, pm);
+        turnedFrom_ = pm.cacheKey();
+    }
+    const QRectF& b = bounds();
+    const double dx = b.width() / pm.width(), dy = b.height() / pm.height();
+    const QRectF framed = b.adjusted(-dx, -dy, dx, dy);
+    const QRect rows = t.mapRect(framed).toAlignedRect();
+    for (int y = rows.top(); y <= rows.bottom(); y += blendBand) {
         p->save();
         p->resetTransform();
-        p->setClipRect(QRect(rows.left(), y, rows.width(), turnedBand), Qt::IntersectClip);
+        p->setClipRect(QRect(rows.left(), y, rows.width(), blendBand), Qt::IntersectClip);
         p->setWorldTransform(t);
-        p->drawPixmap(bounds(), pm, QRectF(pm.rect()));
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+        p->drawPixmap(framed, turned_, QRectF(turned_.rect()));
         p->restore();
     }
 }

@@ -34,9 +34,9 @@ public:
 
 private:
     friend class Backdrop;
-    static constexpr int blendBand = 64;  // device rows blended in one call
-    static constexpr int turnedBand = 16; // a turned picture's edges make several spans a row
+    static constexpr int blendBand = 64; // device rows blended in one call
     void releaseDrawn();
+    void drawTurned(QPainter* p, const QTransform& t, const QPixmap& pm);
     // Where the art sits, asked of it when first needed: measuring an element parses its
     // file, which a picture of a page that is not open does not need yet.
     const QRectF& bounds() const;
@@ -48,6 +48,9 @@ private:
     // The picture last drawn and its device scale: the art cache is asked only when it changes.
     QPixmap drawn_;
     double drawnScale_ = 0;
+    // The same with a transparent pixel around it, for drawing turned; made from drawn_.
+    QPixmap turned_;
+    qint64 turnedFrom_ = 0;
 };
 
 // A picture with labelled frames: one SVG whose top-level groups are the frames, in order.
