@@ -131,13 +131,30 @@ void InfoPage::getBanner() {
     loader_.get(bannerUrl());
 }
 
+namespace {
+
+// A banner's format, from its first bytes. A reader told the format uses that decoder alone;
+// one left to find it out loads every image plugin there is to ask each of them.
+QByteArray bannerFormat(const QByteArray& body) {
+    if (body.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (body.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (body.startsWith("GIF87a") || body.startsWith("GIF89a"))
+        return "gif";
+    return {};
+}
+
+} // namespace
+
 void InfoPage::onBanner(const QByteArray& body) {
+    const QByteArray format = bannerFormat(body);
+    if (format.isEmpty())
+        return;
     QBuffer buffer;
     buffer.setData(body);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "gif")
-        return;
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     // A picture larger than any banner is no banner.
     if (!reader.size().isValid() || reader.size().width() > 1200 || reader.size().height() > 1200)
         return;

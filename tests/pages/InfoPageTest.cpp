@@ -47,6 +47,7 @@ TEST(InfoPage, TheRemoteBannerIsAskedOnceAndShownOnlyWhenItIsAPicture) {
         {picture("JPEG"), true},
         {picture("BMP"), false}, // a picture, but not a banner format
         {"<html>Not found</html>", false},
+        {QByteArray("\x89PNG\r\n\x1a\n", 8) + "but nothing after", false},
         {picture("PNG", {5000, 10}), false}, // no banner is that large
     };
     for (const auto& c : cases) {
