@@ -40,6 +40,7 @@ public:
         } else {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
+            renderer(); // made here: it belongs to the GUI thread, which uses it too
             paintInPool([&] {
                 QPainter p(&image);
                 p.setRenderHint(QPainter::Antialiasing);
