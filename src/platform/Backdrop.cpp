@@ -27,13 +27,17 @@ bool Backdrop::composes(const Picture* picture) const {
                                       [&](const Layer& l) { return l.picture == picture; });
 }
 
+bool Backdrop::shownAsDrawn(const Picture* p, const QTransform& t) {
+    return p->isVisible() && p->effectiveOpacity() >= 1 && upright(t) && !p->bounds().isEmpty();
+}
+
 std::vector<Backdrop::Layer> Backdrop::layersUnder(const QTransform& device) const {
     const QTransform view = sceneTransform().inverted() * device;
     std::vector<Layer> layers{{const_cast<Backdrop*>(this), deviceScale(device),
                                device.map(bounds().topLeft()).toPoint()}};
     for (Picture* p : above_) {
         const QTransform t = p->sceneTransform() * view;
-        if (!p->isVisible() || p->effectiveOpacity() < 1 || !upright(t) || p->bounds().isEmpty())
+        if (!shownAsDrawn(p, t))
             continue;
         layers.push_back({p, deviceScale(t), t.map(p->bounds().topLeft()).toPoint()});
     }
@@ -42,6 +46,7 @@ std::vector<Backdrop::Layer> Backdrop::layersUnder(const QTransform& device) con
 
 void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
     drawn_ = QPixmap(); // not kept beside the new one while that is made
+    turned_ = QPixmap();
     Art& art = Art::shared();
     const Layer& base = layers.front();
     QImage image = art.image(art_, element_, base.scale, area.translated(-base.at));
@@ -72,8 +77,7 @@ QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
     for (Cover& cover : covers_) {
         const Picture* c = cover.picture;
         const QTransform t = c->sceneTransform() * view;
-        if (!c->isVisible() || c->isClipped() || c->effectiveOpacity() < 1 || !upright(t) ||
-            c->bounds().isEmpty())
+        if (c->isClipped() || !shownAsDrawn(c, t))
             continue;
         if (const double scale = deviceScale(t);
             scale != cover.scale || c->element_ != cover.element) {

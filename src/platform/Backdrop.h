@@ -33,6 +33,9 @@ private:
         QPoint at; // device pixel of the picture's top left
         bool operator==(const Layer&) const = default;
     };
+    // Shown at full opacity, upright and unstretched under the device transform t: its pixels
+    // on the screen are its picture's.
+    static bool shownAsDrawn(const Picture* p, const QTransform& t);
     std::vector<Layer> layersUnder(const QTransform& device) const;
     void recompose(const std::vector<Layer>& layers, const QRect& area);
     QRegion uncovered(const QRect& area, const QTransform& device) const;

@@ -63,6 +63,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const double scale = deviceScale(t);
     if (drawn_.isNull() || scale != drawnScale_) {
         drawn_ = Art::shared().pixmap(art_, element_, scale);
+        turned_ = QPixmap();
         drawnScale_ = scale;
     }
     const QPixmap& pm = drawn_;
@@ -88,13 +89,12 @@ void Picture::drawTurned(QPainter* p, const QTransform& t, const QPixmap& pm) {
     // is handed out by the raster engine between the threads of its pool, whose wake-ups cost
     // more than the fill. Without it a row is one span, and bands of rows as below keep each
     // call under that.
-    if (turned_.isNull() || turnedFrom_ != pm.cacheKey()) {
+    if (turned_.isNull()) {
         turned_ = QPixmap(pm.size() + QSize(2, 2));
         turned_.fill(Qt::transparent);
         QPainter around(&turned_);
         around.setCompositionMode(QPainter::CompositionMode_Source);
         around.drawPixmap(1, 1, pm);
-        turnedFrom_ = pm.cacheKey();
     }
     const QRectF& b = bounds();
     const double dx = b.width() / pm.width(), dy = b.height() / pm.height();

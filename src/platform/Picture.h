@@ -48,9 +48,8 @@ private:
     // The picture last drawn and its device scale: the art cache is asked only when it changes.
     QPixmap drawn_;
     double drawnScale_ = 0;
-    // The same with a transparent pixel around it, for drawing turned; made from drawn_.
+    // The same with a transparent pixel around it, for drawing turned; let go with drawn_.
     QPixmap turned_;
-    qint64 turnedFrom_ = 0;
 };
 
 // A picture with labelled frames: one SVG whose top-level groups are the frames, in order.
