@@ -54,21 +54,41 @@ void Backdrop::recompose(const std::vector<Layer>& layers, const QRect& area) {
     // fill would show through, which this picture does not hold.
     openBase_ = image.format() != QImage::Format_RGB32;
     drawnLayers_.assign(layers.begin(), openBase_ ? layers.begin() + 1 : layers.end());
-    if (drawnLayers_.size() > 1) {
-        QPainter p(&image);
-        for (auto it = drawnLayers_.begin() + 1; it != drawnLayers_.end(); ++it) {
-            Picture* pic = it->picture;
-            const QRect placed(it->at, art.pixelSize(pic->art_, pic->element_, it->scale));
-            const QRect shown = placed & area;
-            if (!shown.isEmpty())
-                p.drawImage(
-                    shown.topLeft() - area.topLeft(),
-                    art.image(pic->art_, pic->element_, it->scale, shown.translated(-it->at)));
-            pic->releaseDrawn();
-        }
-    }
+    layOver(image, area, drawnLayers_.begin() + 1);
     drawn_ = QPixmap::fromImage(std::move(image));
     drawnArea_ = area;
+}
+
+bool Backdrop::addsLayersOnTop(const std::vector<Layer>& layers, const QRect& area) const {
+    return !drawn_.isNull() && !openBase_ && area == drawnArea_ &&
+           layers.size() > drawnLayers_.size() &&
+           std::equal(drawnLayers_.begin(), drawnLayers_.end(), layers.begin());
+}
+
+void Backdrop::addOnTop(const std::vector<Layer>& layers) {
+    // What is drawn already stays: the base and the layers under the new ones are the same,
+    // and each layer is laid over those under it, so only the new ones are drawn, in place.
+    turned_ = QPixmap();
+    const auto added = drawnLayers_.size();
+    drawnLayers_ = layers;
+    layOver(drawn_, drawnArea_, drawnLayers_.begin() + qsizetype(added));
+}
+
+void Backdrop::layOver(QPaintDevice& target, const QRect& area,
+                       std::vector<Layer>::const_iterator from) {
+    if (from == drawnLayers_.end())
+        return;
+    Art& art = Art::shared();
+    QPainter p(&target);
+    for (auto it = from; it != drawnLayers_.end(); ++it) {
+        Picture* pic = it->picture;
+        const QRect placed(it->at, art.pixelSize(pic->art_, pic->element_, it->scale));
+        const QRect shown = placed & area;
+        if (!shown.isEmpty())
+            p.drawImage(shown.topLeft() - area.topLeft(),
+                        art.image(pic->art_, pic->element_, it->scale, shown.translated(-it->at)));
+        pic->releaseDrawn();
+    }
 }
 
 QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
@@ -105,7 +125,9 @@ void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w)
     // The picture is made again only when a layer has moved, changed size, come or gone.
     const bool same =
         openBase_ ? !drawnLayers_.empty() && drawnLayers_.front() == base : drawnLayers_ == layers;
-    if (drawn_.isNull() || area != drawnArea_ || !same)
+    if (addsLayersOnTop(layers, area))
+        addOnTop(layers);
+    else if (drawn_.isNull() || area != drawnArea_ || !same)
         recompose(layers, area);
     if (drawn_.isNull())
         return;

@@ -38,6 +38,11 @@ private:
     static bool shownAsDrawn(const Picture* p, const QTransform& t);
     std::vector<Layer> layersUnder(const QTransform& device) const;
     void recompose(const std::vector<Layer>& layers, const QRect& area);
+    // Whether the layers are those drawn last with more over them, on the same area.
+    bool addsLayersOnTop(const std::vector<Layer>& layers, const QRect& area) const;
+    void addOnTop(const std::vector<Layer>& layers);
+    // Draws the layers of drawnLayers_ from `from` on into target, which covers area.
+    void layOver(QPaintDevice& target, const QRect& area, std::vector<Layer>::const_iterator from);
     QRegion uncovered(const QRect& area, const QTransform& device) const;
 
     std::vector<Picture*> above_;
