@@ -128,6 +128,7 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
     getLocation->on(QStringLiteral("getLocality"), this, &PopUpMeteo::onLocality);
 
     chooseCity->setText(QStringLiteral("Choose a city"));
+    placeStar();
     showFav(false);
     updateArrows();
     setScaleXY(0.3);
@@ -157,7 +158,6 @@ void PopUpMeteo::animateTo(double scale, double x, double alpha) {
 void PopUpMeteo::apriPopUp(bool notFound) {
     isOpen = true;
     setVisible(true);
-    placeStar();
     animateTo(1, xOpen, 1);
     localitaLbl->setText(miaLocalita);
     updateStar();
@@ -199,13 +199,11 @@ void PopUpMeteo::setLang(const QDomElement& node) {
         ->setText(labelOr(node, QStringLiteral("CityNotFound"), QStringLiteral("City not found")));
     static_cast<TextField*>(okBtn->child(QStringLiteral("txt")))
         ->setText(labelOr(node, QStringLiteral("Ok"), QStringLiteral("Ok")));
-    if (isOpen)
-        placeStar();
+    placeStar();
 }
 
 void PopUpMeteo::placeStar() {
-    // Beside the title, whatever the language makes of its width. Measuring the title loads
-    // its font, so this waits until the chooser is opened.
+    // Beside the title, whatever the language makes of its width.
     addRemFavBtn->setPos(
         std::min(chooseCity->textWidth(), chooseCity->field().width()) / 2 + 10 + 16, titleY);
 }
