@@ -2,6 +2,8 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "platform/AppIdentity.h"
+#include "platform/Art.h"
+#include "platform/ArtCache.h"
 #include "platform/Config.h"
 #include "platform/DesktopAdsSdk.h"
 #include "platform/DesktopPhotoDevices.h"
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     QStringList args;
@@ -97,8 +100,13 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&view, &platform::StageView::firstFramePainted, &app,
                      &platform::AppIdentity::setIcon, Qt::SingleShotConnection);
+    // The pictures drawn from the art are kept with the app's files, so a later start copies
+    // them; a new data folder starts without them, as a first run does.
+    platform::Art::shared().setCache(
+        std::make_unique<platform::ArtCache>(dataDir + QStringLiteral("/cache/art"), clock));
     view.show();
     const int status = app.exec();
     runner.reset();
+    platform::Art::shared().setCache(nullptr); // it reads the clock, which goes first
     return status;
 }

@@ -1,9 +1,12 @@
 #include "platform/Art.h"
 
+#include "platform/ArtCache.h"
 #include "platform/PoolPainting.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -30,6 +33,39 @@ Art::Art() {
     // Without it, every file is read, as one outside the index is.
     if (QFile in(QStringLiteral(":/art/index")); in.open(QIODevice::ReadOnly))
         index_ = ArtIndex::decode(in.readAll(), QStringLiteral(":/art/"));
+}
+
+Art::~Art() = default;
+
+void Art::setCache(std::unique_ptr<ArtCache> cache) {
+    cache_ = std::move(cache);
+}
+
+QByteArray Art::cacheKey(File* f, const QString& element, double scale, QSize size, QRect part) {
+    if (!cache_ || !f->path.startsWith(QLatin1String(":/")))
+        return {};
+    if (f->digest.isEmpty()) {
+        // The bytes as they are stored in the binary: hashing them needs no inflating.
+        const QResource res(f->path);
+        if (!res.isValid() || !res.data())
+            return {};
+        f->digest = QCryptographicHash::hash(QByteArrayView(res.data(), res.size()),
+                                             QCryptographicHash::Sha1)
+                        .toHex();
+    }
+    // The scale to the bit, so that a picture is never taken for one of another scale.
+    quint64 bits;
+    static_assert(sizeof bits == sizeof scale);
+    std::memcpy(&bits, &scale, sizeof bits);
+    return QStringLiteral("%1 %2 #%3 @%4 %5x%6 [%7,%8 %9x%10]")
+        .arg(f->path, QString::fromLatin1(f->digest), element, QString::number(bits, 16))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(part.x())
+        .arg(part.y())
+        .arg(part.width())
+        .arg(part.height())
+        .toUtf8();
 }
 
 Art::File* Art::file(const QString& name) {
@@ -256,14 +292,15 @@ QImage copyOf(const QImage& picture, QRect part) {
 } // namespace
 
 QImage Art::image(const QString& name, const QString& element, double scale, QRect part) {
-    QSvgRenderer* renderer = this->renderer(file(name));
+    File* f = file(name);
     const QSize size = pixelSize(name, element, scale);
-    if (!renderer || size.isEmpty())
+    if (!f->valid || size.isEmpty())
         return {};
     part = part.isNull() ? QRect(QPoint(0, 0), size) : part & QRect(QPoint(0, 0), size);
     if (part.isEmpty())
         return {};
     QImage img;
+    QByteArray cached; // the key of a picture drawn here, under which it is kept
     if (auto kept = pixmaps_.constFind(keyOf(name, element, scale));
         kept != pixmaps_.constEnd() && kept->size() == size) {
         // Drawn and kept already: the same pixels, without drawing the art again.
@@ -272,12 +309,26 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
         img = pictureBuffer(part.size());
         if (img.isNull())
             return {}; // more memory than there is
+        // Drawn on an earlier run: copied, with the format it was kept in, and the file is
+        // not parsed for it.
+        cached = cacheKey(f, element, scale, size, part);
+        if (!cached.isEmpty() && cache_->read(cached, img))
+            return img;
+        QSvgRenderer* renderer = this->renderer(f);
+        if (!renderer)
+            return {};
         img.fill(Qt::transparent);
         draw(*renderer, element, size, img, part.topLeft());
     }
     // A picture without any transparent pixel is copied, not blended, when drawn.
     if (isOpaque(img))
         img.reinterpretAsFormat(QImage::Format_RGB32);
+    if (!cached.isEmpty()) {
+        // The same picture whatever its scale, so that one that grows is seen to move.
+        const QString picture = pathOf(name) + QLatin1Char('#') + element +
+                                (part.size() == size ? QString() : QStringLiteral(" part"));
+        cache_->write(picture.toUtf8(), cached, img);
+    }
     return img;
 }
 

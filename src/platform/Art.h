@@ -16,6 +16,8 @@ class QSvgRenderer;
 
 namespace platform {
 
+class ArtCache;
+
 // The app's SVG art, loaded once per file. Pictures are drawn at their own coordinates: the
 // viewBox of a file, or the bounds of one of its elements, give where they sit around the
 // clip's origin. Rendered pixmaps are cached per device scale. What the embedded art's index
@@ -23,7 +25,11 @@ namespace platform {
 class Art {
 public:
     Art();
+    ~Art();
     static Art& shared();
+
+    // Where the pictures drawn from the embedded art are kept between runs; none by default.
+    void setCache(std::unique_ptr<ArtCache> cache);
 
     // ":/art/NAME.svg" for a bare name.
     static QString pathOf(const QString& name);
@@ -56,15 +62,19 @@ private:
         QStringList frames;
         std::unique_ptr<QSvgRenderer> renderer; // made when first needed
         QHash<QString, QRectF> bounds;
+        QByteArray digest; // of the embedded file's bytes, once a picture of it is kept
     };
     File* file(const QString& name);
     static QString keyOf(const QString& name, const QString& element, double scale);
     QSvgRenderer* renderer(File* f);
+    // What a picture is kept under: nothing when there is no cache or the art is not embedded.
+    QByteArray cacheKey(File* f, const QString& element, double scale, QSize size, QRect part);
 
     QHash<QString, ArtIndex::Outline> index_; // by path
     QHash<QString, std::shared_ptr<File>> files_;
     QHash<QString, QPixmap> pixmaps_;
     QHash<QString, QRect> opaqueAreas_;
+    std::unique_ptr<ArtCache> cache_;
 };
 
 } // namespace platform
