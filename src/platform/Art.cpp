@@ -89,6 +89,7 @@ Art::File* Art::file(const QString& name) {
         f->valid = true;
         f->viewBox = outline->viewBox;
         f->frames = std::move(outline->frames);
+        f->bounds = std::move(outline->bounds);
     }
     files_.insert(path, f);
     return f.get();
@@ -123,6 +124,9 @@ QRectF Art::bounds(const QString& name, const QString& element) {
         return {};
     if (element.isEmpty() && f->viewBox)
         return *f->viewBox;
+    if (auto known = f->bounds.constFind(element);
+        !element.isEmpty() && known != f->bounds.constEnd())
+        return *known;
     QSvgRenderer* r = renderer(f);
     if (!r)
         return {};

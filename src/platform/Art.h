@@ -21,7 +21,8 @@ class ArtCache;
 // The app's SVG art, loaded once per file. Pictures are drawn at their own coordinates: the
 // viewBox of a file, or the bounds of one of its elements, give where they sit around the
 // clip's origin. Rendered pixmaps are cached per device scale. What the embedded art's index
-// holds of a file is taken from it; the file itself is read only when first drawn or measured.
+// holds of a file (its viewBox, its frames and their bounds) is taken from it; the file itself
+// is read only when a picture of it is drawn that no cache holds, or another element measured.
 class Art {
 public:
     Art();

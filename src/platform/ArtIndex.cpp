@@ -51,25 +51,39 @@ bool ArtIndex::encodable(const Entry& entry) {
     const auto fits = [](const QString& s) {
         return !s.contains('\t') && !s.contains('\n') && !s.contains('\r');
     };
+    const auto idFits = [&](const QString& id) { return fits(id) && !id.contains(' '); };
     return !entry.first.isEmpty() && fits(entry.first) &&
-           std::all_of(entry.second.frames.begin(), entry.second.frames.end(), fits);
+           std::all_of(entry.second.frames.begin(), entry.second.frames.end(), idFits);
 }
 
-// A line: the name, the viewBox as four numbers (or nothing), then each frame id, separated by
-// tabs. Numbers are written with every digit a double holds, so they read back the same.
+namespace {
+
+// Four numbers, with every digit a double holds, so that they read back the same.
+QByteArray textOf(const QRectF& box) {
+    QByteArray out;
+    for (double v : {box.x(), box.y(), box.width(), box.height()})
+        out += QByteArray::number(v, 'g', 17) + ' ';
+    out.chop(1);
+    return out;
+}
+
+} // namespace
+
+// A line: the name, the viewBox as four numbers (or nothing), then each frame id, with the four
+// numbers of its bounds after a space when they are known, separated by tabs.
 QByteArray ArtIndex::encode(const QList<Entry>& entries) {
     QByteArray out;
     for (const Entry& entry : entries) {
         if (!encodable(entry))
             continue;
         out += entry.first.toUtf8() + '\t';
-        if (const auto& box = entry.second.viewBox) {
-            for (double v : {box->x(), box->y(), box->width(), box->height()})
-                out += QByteArray::number(v, 'g', 17) + ' ';
-            out.chop(1);
-        }
-        for (const QString& frame : entry.second.frames)
+        if (const auto& box = entry.second.viewBox)
+            out += textOf(*box);
+        for (const QString& frame : entry.second.frames) {
             out += '\t' + frame.toUtf8();
+            if (auto b = entry.second.bounds.constFind(frame); b != entry.second.bounds.constEnd())
+                out += ' ' + textOf(*b);
+        }
         out += '\n';
     }
     return out;
@@ -116,9 +130,20 @@ QHash<QString, ArtIndex::Outline> ArtIndex::decode(const QByteArray& index, cons
             if (!outline.viewBox)
                 continue;
         }
-        while (!line.isNull())
-            outline.frames << QString::fromUtf8(take(line, '\t'));
-        entries.insert(folder + QString::fromUtf8(name), std::move(outline));
+        bool whole = true;
+        while (!line.isNull() && whole) {
+            QByteArrayView field = take(line, '\t');
+            const QString id = QString::fromUtf8(take(field, ' '));
+            outline.frames << id;
+            if (!field.isNull()) {
+                const auto box = boxOf(field);
+                whole = box.has_value();
+                if (whole)
+                    outline.bounds.insert(id, *box);
+            }
+        }
+        if (whole)
+            entries.insert(folder + QString::fromUtf8(name), std::move(outline));
     }
     return entries;
 }

@@ -91,11 +91,15 @@ TEST(ArtIndex, ADocumentThatIsNotWellFormedSvgHasNoOutline) {
 
 TEST(ArtIndex, EntriesReadBackAsTheyWereWritten) {
     const QList<ArtIndex::Entry> entries = {
-        {"plain.svg", {QRectF(0, 0, 480, 800), {"off", "on"}}},
-        {"fractions.svg", {QRectF(-1.0 / 3, 2e-7, 1e9 + 0.5, 0.1), {}}},
-        {"no box.svg", {std::nullopt, {"only"}}},
-        {"empty id.svg", {QRectF(1, 2, 3, 4), {"", "b", ""}}},
-        {"ünïcode.svg", {std::nullopt, {"città", "ساعة"}}},
+        {"plain.svg", {QRectF(0, 0, 480, 800), {"off", "on"}, {}}},
+        {"fractions.svg", {QRectF(-1.0 / 3, 2e-7, 1e9 + 0.5, 0.1), {}, {}}},
+        {"no box.svg", {std::nullopt, {"only"}, {}}},
+        {"empty id.svg", {QRectF(1, 2, 3, 4), {"", "b", ""}, {}}},
+        {"ünïcode.svg", {std::nullopt, {"città", "ساعة"}, {}}},
+        {"bounds.svg",
+         {QRectF(0, 0, 10, 10),
+          {"a", "b", "c"},
+          {{"a", QRectF(-1.0 / 3, 0.5, 2, 1e-9)}, {"c", QRectF(1, 2, 3, 4)}}}},
     };
     const QHash<QString, ArtIndex::Outline> back =
         ArtIndex::decode(ArtIndex::encode(entries), ":/art/");
@@ -107,13 +111,14 @@ TEST(ArtIndex, EntriesReadBackAsTheyWereWritten) {
 }
 
 TEST(ArtIndex, WhatALineCannotHoldOrALineThatIsNotWholeIsLeftOut) {
-    const ArtIndex::Entry good{"good.svg", {QRectF(0, 0, 1, 1), {"a"}}};
+    const ArtIndex::Entry good{"good.svg", {QRectF(0, 0, 1, 1), {"a"}, {}}};
     for (const ArtIndex::Entry& bad : QList<ArtIndex::Entry>{
              {"", {}},
              {"tab\t.svg", {}},
              {"line\n.svg", {}},
-             {"frame.svg", {std::nullopt, {"a\tb"}}},
-             {"frame.svg", {std::nullopt, {"a\rb"}}},
+             {"frame.svg", {std::nullopt, {"a\tb"}, {}}},
+             {"frame.svg", {std::nullopt, {"a\rb"}, {}}},
+             {"frame.svg", {std::nullopt, {"a b"}, {}}},
          }) {
         EXPECT_FALSE(ArtIndex::encodable(bad));
         EXPECT_EQ(ArtIndex::encode({bad, good}), ArtIndex::encode({good}));
@@ -127,6 +132,9 @@ TEST(ArtIndex, WhatALineCannotHoldOrALineThatIsNotWholeIsLeftOut) {
              "space.svg\t0 0 1 1 \n",
              "word.svg\t0 0 one 1\n",
              "infinite.svg\t0 0 inf 1\n",
+             "bounds.svg\t0 0 1 1\ta 0 0 1\n",
+             "bounds.svg\t0 0 1 1\ta 0 0 one 1\n",
+             "bounds.svg\t0 0 1 1\ta \n",
              "\n",
          }) {
         const auto entries = ArtIndex::decode(bad + goodLine + bad);
@@ -166,8 +174,10 @@ TEST(Art, EmbeddedArtAnswersAsTheSameFileOutsideTheIndex) {
         EXPECT_TRUE(outside.exists(copy));
         EXPECT_EQ(embedded.frames(name), outside.frames(copy));
         EXPECT_EQ(embedded.bounds(name), outside.bounds(copy));
-        for (const QString& frame : embedded.frames(name).mid(0, 3))
-            EXPECT_EQ(embedded.bounds(name, frame), outside.bounds(copy, frame));
+        // Every frame: the build's index gives their bounds without parsing the file.
+        for (const QString& frame : embedded.frames(name))
+            EXPECT_EQ(embedded.bounds(name, frame), outside.bounds(copy, frame))
+                << frame.toStdString();
     }
     const std::pair<QString, QString> drawn[] = {
         {"check", "on"}, {"ghiera", {}}, {"condition", "sunny"}};

@@ -1,12 +1,15 @@
 // brevant-artindex OUTPUT FILE...: the index of the given SVG files, by file name, for
 // platform::Art. A file that is no well-formed SVG is left out, so that the app finds it
-// invalid by itself, as it would any other file.
+// invalid by itself, as it would any other file. The bounds of each frame are those of the SVG
+// renderer the app is built with, so the app finds the same without parsing the file.
 
 #include "platform/ArtIndex.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -15,6 +18,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: brevant-artindex OUTPUT FILE...\n");
         return 2;
     }
+    // The renderer lays out any text of a drawing, which takes the fonts of an application.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QList<platform::ArtIndex::Entry> entries;
     for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
@@ -23,7 +30,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brevant-artindex: cannot read %s\n", argv[i]);
             return 1;
         }
-        const auto outline = platform::ArtIndex::outline(in.readAll());
+        const QByteArray svg = in.readAll();
+        auto outline = platform::ArtIndex::outline(svg);
+        if (QSvgRenderer renderer(svg); outline && renderer.isValid())
+            for (const QString& frame : outline->frames)
+                if (renderer.elementExists(frame))
+                    outline->bounds.insert(frame, renderer.boundsOnElement(frame));
         const platform::ArtIndex::Entry entry{QFileInfo(path).fileName(),
                                               outline.value_or(platform::ArtIndex::Outline{})};
         if (!outline)
