@@ -1,5 +1,6 @@
 #include "platform/AppIdentity.h"
 
+#include "platform/Art.h"
 #include "platform/PoolPainting.h"
 
 #include <QGuiApplication>
@@ -38,14 +39,22 @@ public:
             pixmap = this->pixmap(QSize(largestOffered, largestOffered), mode, state)
                          .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         } else {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            renderer(); // made here: it belongs to the GUI thread, which uses it too
-            paintInPool([&] {
-                QPainter p(&image);
-                p.setRenderHint(QPainter::Antialiasing);
-                paint(&p, QRect(QPoint(), size), mode, state);
-            });
+            // Through the art, so that a later start copies it from the pictures kept then.
+            QImage image;
+            if (const QRectF box = Art::shared().bounds(path_); !box.isEmpty())
+                image = Art::shared().image(path_, {}, size.width() / box.width());
+            if (image.size() != size) {
+                // A size the picture's shape does not fill: stretched to it, as a rectangle
+                // asked of paint() is.
+                image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                renderer(); // made here: it belongs to the GUI thread, which uses it too
+                paintInPool([&] {
+                    QPainter p(&image);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    paint(&p, QRect(QPoint(), size), mode, state);
+                });
+            }
             pixmap = QPixmap::fromImage(std::move(image));
         }
         if (size.width() <= largestOffered)
@@ -54,7 +63,7 @@ public:
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        if (!renderer().isValid())
+        if (!Art::shared().exists(path_))
             return {};
         // What docks and window lists show; every size offered is drawn when a window opens,
         // and a larger one costs more than all of these together.
@@ -64,7 +73,9 @@ public:
         return sizes;
     }
 
-    bool isNull() override { return !renderer().isValid(); }
+    // Whether the picture is there, as the art says, so that nothing is parsed for it when it
+    // is kept.
+    bool isNull() override { return !Art::shared().exists(path_); }
     QString key() const override { return QStringLiteral("BrevantSvgIconEngine"); }
     QIconEngine* clone() const override { return new SvgIconEngine(path_); }
 
