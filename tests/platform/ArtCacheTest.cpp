@@ -45,12 +45,26 @@ QString onlyFile(const QString& folder) {
     return files.size() == 1 ? folder + QLatin1Char('/') + files.front() : QString();
 }
 
+// A cache in a folder that it makes itself, on virtual time.
+struct Kept {
+    explicit Kept(qint64 maxBytes = qint64(64) << 20) : cache(folder, clock, maxBytes) {}
+    // Whether a picture of that size is kept under key.
+    bool holds(const QByteArray& key, QSize size) const {
+        QImage into = buffer(size);
+        return cache.read(key, into);
+    }
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/art");
+    VirtualClock clock;
+    ArtCache cache;
+};
+
 } // namespace
 
 TEST(ArtCache, GivesAPictureBackOnlyForItsKeyAndSize) {
-    QTemporaryDir dir;
-    VirtualClock clock;
-    ArtCache cache(dir.path() + QStringLiteral("/art"), clock);
+    Kept k;
+    ArtCache& cache = k.cache;
     for (const QImage::Format format :
          {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         SCOPED_TRACE(format);
@@ -66,21 +80,18 @@ TEST(ArtCache, GivesAPictureBackOnlyForItsKeyAndSize) {
         QImage strided(wide.data(), 37, 21, 64 * 4, QImage::Format_ARGB32_Premultiplied);
         ASSERT_TRUE(cache.read(key, strided));
         EXPECT_EQ(strided, picture);
-        QImage other = buffer({37, 22});
-        EXPECT_FALSE(cache.read(key, other));
-        QImage elsewhere = buffer(picture.size());
-        EXPECT_FALSE(cache.read("another key", elsewhere));
+        EXPECT_FALSE(k.holds(key, {37, 22}));
+        EXPECT_FALSE(k.holds("another key", picture.size()));
     }
 }
 
 // A file cut short, or one that is not ours, counts as absent; writing again mends it.
 TEST(ArtCache, AFileThatDoesNotMatchIsAbsent) {
-    QTemporaryDir dir;
-    VirtualClock clock;
-    ArtCache cache(dir.path(), clock);
+    Kept k;
+    ArtCache& cache = k.cache;
     const QImage picture = pattern({16, 16}, QImage::Format_ARGB32_Premultiplied);
     cache.write("picture", "key", picture);
-    const QString path = onlyFile(dir.path());
+    const QString path = onlyFile(k.folder);
     ASSERT_FALSE(path.isEmpty());
     const struct {
         const char* what;
@@ -100,44 +111,38 @@ TEST(ArtCache, AFileThatDoesNotMatchIsAbsent) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(d.bytes);
         }
-        QImage into = buffer(picture.size());
-        EXPECT_FALSE(cache.read("key", into));
+        EXPECT_FALSE(k.holds("key", picture.size()));
         cache.write("picture", "key", picture);
+        QImage into = buffer(picture.size());
         ASSERT_TRUE(cache.read("key", into));
         EXPECT_EQ(into, picture);
     }
 }
 
 TEST(ArtCache, KeepsItsFolderUnderItsSize) {
-    QTemporaryDir dir;
     const QImage picture = pattern({32, 32}, QImage::Format_ARGB32_Premultiplied);
     const qint64 one = 32 * 32 * 4 + 100; // a picture, its key and its header, about
-    VirtualClock clock;
-    ArtCache cache(dir.path(), clock, 4 * one);
+    Kept k(4 * one);
     for (int i = 0; i < 10; ++i) {
         const QByteArray name = "picture " + QByteArray::number(i);
-        cache.write(name, name, picture);
+        k.cache.write(name, name, picture);
         qint64 bytes = 0;
-        for (const QString& f : kept(dir.path()))
-            bytes += QFileInfo(dir.filePath(f)).size();
+        for (const QString& f : kept(k.folder))
+            bytes += QFileInfo(k.folder + QLatin1Char('/') + f).size();
         EXPECT_LE(bytes, 4 * one) << i;
     }
-    QImage into = buffer(picture.size());
-    EXPECT_TRUE(cache.read("picture 9", into)); // the newest stays
-    EXPECT_FALSE(cache.read("picture 0", into));
+    EXPECT_TRUE(k.holds("picture 9", picture.size())); // the newest stays
+    EXPECT_FALSE(k.holds("picture 0", picture.size()));
 }
 
 // A picture that grows is drawn at a new scale on every frame: only the first of those is
 // kept. Drawn again at rest, or another picture meanwhile, it is kept.
 TEST(ArtCache, APictureThatMovesIsNotWrittenOnEveryFrame) {
-    QTemporaryDir dir;
-    VirtualClock clock;
-    ArtCache cache(dir.path(), clock);
+    Kept k;
+    ArtCache& cache = k.cache;
+    VirtualClock& clock = k.clock;
     const QImage picture = pattern({8, 8}, QImage::Format_ARGB32_Premultiplied);
-    const auto keptUnder = [&](const QByteArray& key) {
-        QImage into = buffer(picture.size());
-        return cache.read(key, into);
-    };
+    const auto keptUnder = [&](const QByteArray& key) { return k.holds(key, picture.size()); };
     cache.write("panel", "panel @0.30", picture);
     for (int frame = 1; frame <= 10; ++frame) {
         clock.advance(16);
