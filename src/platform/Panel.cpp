@@ -65,6 +65,19 @@ void Panel::fill(QPainter* p) const {
         rows &= t.mapRect(p->clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (rows.isEmpty())
         return;
+    if (radius_ <= 0 && brush_.style() == Qt::SolidPattern && t.type() <= QTransform::TxScale &&
+        t.mapRect(rect_).contains(QRectF(rows))) {
+        // Every pixel of the rows wholly inside (a veil reaching past the screen): a plain fill
+        // of whole pixels, the same as the shape's, in bands of rows with no clip to set.
+        p->save();
+        p->resetTransform();
+        for (int y = rows.top(); y <= rows.bottom(); y += solidBand)
+            p->fillRect(
+                QRect(rows.left(), y, rows.width(), std::min(solidBand, rows.bottom() - y + 1)),
+                brush_.color());
+        p->restore();
+        return;
+    }
     if (rows.height() <= band) {
         drawShape(p); // few enough spans for one call
         return;

@@ -24,7 +24,10 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
-    static constexpr int band = 16; // device rows filled in one call
+    static constexpr int band = 16; // device rows of a shape filled in one call
+    // Rows of a plain fill of whole pixels in one call: one span each, under the hundred
+    // spans from which the raster engine hands a fill to its pool.
+    static constexpr int solidBand = 64;
     void drawShape(QPainter* p) const;
     void fill(QPainter* p) const;
     QRectF rect_;

@@ -1,0 +1,65 @@
+#include "platform/Panel.h"
+#include "platform/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+// A screen with something on it for a translucent fill to show.
+QImage screenOf(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, QColor(20, 40, 90));
+    sky.setColorAt(1, QColor(240, 200, 120));
+    p.fillRect(image.rect(), sky);
+    return image;
+}
+
+} // namespace
+
+// A veil that reaches past the screen is filled as plain rows, with the pixels the shape
+// itself gives, whatever the scale, the opacity or the part of the screen being painted.
+TEST(Panel, AVeilPastTheScreenFillsItAsTheShapeDoes) {
+    platform::VirtualClock clock;
+    platform::Stage stage{clock};
+    auto* root = new platform::Clip(stage, "root");
+    const QRectF rect(-400, -600, 1280, 2000);
+    const QColor tint(6, 9, 20, 185);
+    auto* veil = new platform::Panel(root, "veil", rect, tint);
+    struct Case {
+        QSize screen;
+        double scale, dx, dy, opacity;
+        QRegion exposed; // empty: the whole screen
+    };
+    const Case cases[] = {
+        {QSize(480, 800), 1, 0, 0, 1, {}},
+        {QSize(1080, 1920), 2.25, 0.5, 0, 1, {}},
+        {QSize(720, 1280), 1.5, 0.25, 0.75, 0.5,
+         QRegion(10, 20, 300, 500) + QRegion(200, 900, 500, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        const QTransform t = QTransform::fromTranslate(c.dx, c.dy).scale(c.scale, c.scale);
+        auto paint = [&](auto&& draw) {
+            QImage image = screenOf(c.screen);
+            QPainter p(&image);
+            if (!c.exposed.isEmpty())
+                p.setClipRegion(c.exposed);
+            p.setOpacity(c.opacity);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setWorldTransform(t);
+            draw(p);
+            return image;
+        };
+        const QImage filled = paint([&](QPainter& p) { veil->paint(&p, nullptr, nullptr); });
+        const QImage shape = paint([&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(tint);
+            p.drawRect(rect);
+        });
+        EXPECT_EQ(filled, shape);
+    }
+}
