@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cmath>
+
 namespace platform {
 
 Clip::Clip(Stage& stage, const QString& name) : stage_(&stage), name_(name) {
@@ -243,6 +245,15 @@ bool Clip::tweening(Prop p) const {
     return stage_->tweener().running(this, int(p));
 }
 
+void Clip::setAlpha(double a) {
+    alpha_ = a;
+    // The raster engine blends with the opacity cut down to 256ths, so an alpha between two of
+    // those steps draws what the step below draws. Given that step, the item is not repainted
+    // while an eased fade creeps through one: a third of the frames of the clock's fade-in
+    // would change no pixel.
+    setOpacity(std::floor(a * 256) / 256);
+}
+
 double Clip::prop(Prop p) const {
     switch (p) {
     case Prop::X:
@@ -256,7 +267,7 @@ double Clip::prop(Prop p) const {
     case Prop::Rotation:
         return rotation();
     case Prop::Alpha:
-        return opacity();
+        return alpha_;
     }
     return 0;
 }
@@ -279,7 +290,7 @@ void Clip::setProp(Prop p, double v) {
         setRotation(v);
         break;
     case Prop::Alpha:
-        setOpacity(v);
+        setAlpha(v);
         break;
     }
 }

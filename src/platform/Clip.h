@@ -73,8 +73,9 @@ public:
     void setScaleX(double s);
     void setScaleY(double s);
     void setScaleXY(double s);
-    double alpha() const { return opacity(); }
-    void setAlpha(double a) { setOpacity(a); }
+    double alpha() const { return alpha_; }
+    // Drawn in the raster engine's steps of opacity (see Clip.cpp); the alpha itself is kept.
+    void setAlpha(double a);
     // Our own visibility flag: Qt reports a child of a hidden parent as hidden too.
     bool visible() const { return visible_; }
     void setVisible(bool v);
@@ -186,6 +187,7 @@ private:
     Stage* stage_;
     QString name_;
     double scaleX_ = 1, scaleY_ = 1;
+    double alpha_ = 1;
     bool visible_ = true;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;

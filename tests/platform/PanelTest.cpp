@@ -1,8 +1,11 @@
 #include "platform/Panel.h"
 #include "platform/Stage.h"
+#include "support/ImageDifference.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QPainter>
 
 namespace {
@@ -62,4 +65,50 @@ TEST(Panel, AVeilPastTheScreenFillsItAsTheShapeDoes) {
         });
         EXPECT_EQ(filled, shape);
     }
+}
+
+// A clip keeps the alpha it is given and draws it as the raster engine draws that opacity: a
+// change that stays within one of the engine's 256 steps leaves the screen as it is, and so
+// is not repainted.
+TEST(Panel, AnAlphaKeepsItsValueAndRepaintsOnlyWhenItsPixelsChange) {
+    platform::VirtualClock clock;
+    platform::Stage stage{clock};
+    auto* face = new platform::Clip(new platform::Clip(stage, "root"), "face");
+    const QRectF shape(10.3, 10.6, 40, 30);
+    const QColor ink(200, 30, 90);
+    new platform::Panel(face, "dot", shape, ink, 8);
+    const QSize size(64, 64);
+    for (const double a : {0.0013, 0.5, 0.50195, 0.73, 0.999}) {
+        SCOPED_TRACE(a);
+        face->setAlpha(a);
+        EXPECT_EQ(face->alpha(), a);
+        QImage shown = screenOf(size);
+        {
+            QPainter p(&shown);
+            p.setRenderHint(QPainter::Antialiasing);
+            stage.scene().render(&p, QRectF(QPointF(), size), QRectF(QPointF(), size));
+        }
+        QImage exact = screenOf(size);
+        {
+            QPainter p(&exact);
+            p.setOpacity(a);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawRoundedRect(shape, 8, 8);
+        }
+        EXPECT_EQ(largestDifference(shown, exact), 0);
+    }
+
+    int repaints = 0;
+    QObject::connect(&stage.scene(), &QGraphicsScene::changed, [&] { ++repaints; });
+    face->setAlpha(0.9990);
+    QCoreApplication::processEvents();
+    repaints = 0;
+    face->setAlpha(0.9995); // the same step
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repaints, 0);
+    face->setAlpha(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repaints, 1);
 }
