@@ -1,6 +1,10 @@
 #include "platform/Panel.h"
 
+#include "platform/Picture.h"
+
 #include <QPainter>
+
+#include <cmath>
 
 namespace platform {
 
@@ -13,11 +17,13 @@ Panel::Panel(Clip* parent, const QString& name, const QRectF& rect, const QBrush
 void Panel::setRect(const QRectF& r) {
     prepareGeometryChange();
     rect_ = r;
+    kept_ = QPixmap();
     update();
 }
 
 void Panel::setBrush(const QBrush& b) {
     brush_ = b;
+    kept_ = QPixmap();
     setFlag(ItemHasNoContents, b == Qt::NoBrush && pen_ == Qt::NoPen);
     update();
 }
@@ -82,6 +88,8 @@ void Panel::fill(QPainter* p) const {
         drawShape(p); // few enough spans for one call
         return;
     }
+    if (drawKept(p, t))
+        return;
     for (int y = rows.top(); y <= rows.bottom(); y += band) {
         p->save();
         p->resetTransform();
@@ -90,6 +98,42 @@ void Panel::fill(QPainter* p) const {
         drawShape(p);
         p->restore();
     }
+}
+
+bool Panel::drawKept(QPainter* p, const QTransform& t) const {
+    // A rounded shape is rasterized whole for each band it is filled in. Drawn once into a
+    // picture of its own at the same fraction of a pixel, it has the same coverage, and a
+    // solid colour blended over the screen at that coverage gives the same pixels whether it
+    // passes through the picture or not; a fade would round differently, so it draws as before.
+    if (radius_ <= 0 || brush_.style() != Qt::SolidPattern || p->opacity() < 1 ||
+        p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPointF whole(std::floor(t.dx()), std::floor(t.dy()));
+    const QTransform within = t * QTransform::fromTranslate(-whole.x(), -whole.y());
+    const bool smooth = p->testRenderHint(QPainter::Antialiasing);
+    if (kept_.isNull() || within != keptAt_ || smooth != keptSmooth_) {
+        const QRect area = within.mapRect(rect_).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (qint64(area.width()) * area.height() > keptMostPixels)
+            return false;
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter ip(&image);
+        ip.setRenderHint(QPainter::Antialiasing, smooth);
+        ip.setPen(Qt::NoPen);
+        ip.setBrush(brush_);
+        ip.setWorldTransform(within * QTransform::fromTranslate(-area.x(), -area.y()));
+        drawShape(&ip);
+        ip.end();
+        kept_ = QPixmap::fromImage(std::move(image));
+        keptAt_ = within;
+        keptSmooth_ = smooth;
+        keptOrigin_ = area.topLeft();
+    }
+    p->save();
+    p->resetTransform();
+    Picture::drawUpright(p, keptOrigin_ + whole.toPoint(), kept_);
+    p->restore();
+    return true;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QPixmap>
 
 namespace platform {
 
@@ -30,10 +31,20 @@ private:
     static constexpr int solidBand = 64;
     void drawShape(QPainter* p) const;
     void fill(QPainter* p) const;
+    // Draws a rounded shape from a picture of it kept for this device transform, when that
+    // gives the pixels the shape gives.
+    bool drawKept(QPainter* p, const QTransform& t) const;
+    static constexpr qint64 keptMostPixels = 512 * 512;
     QRectF rect_;
     QBrush brush_;
     QPen pen_ = Qt::NoPen;
     double radius_;
+    // The shape at a device transform less its whole pixels of translation, and where the
+    // picture's top left lies from those.
+    mutable QPixmap kept_;
+    mutable QTransform keptAt_;
+    mutable bool keptSmooth_ = false;
+    mutable QPoint keptOrigin_;
 };
 
 } // namespace platform

@@ -112,3 +112,50 @@ TEST(Panel, AnAlphaKeepsItsValueAndRepaintsOnlyWhenItsPixelsChange) {
     QCoreApplication::processEvents();
     EXPECT_EQ(repaints, 1);
 }
+
+// A rounded shape is drawn from a picture of it kept for its device transform: it gives the
+// pixels the shape drawn straight gives, turned or not, on a part of the screen, moved by
+// whole pixels (the kept picture again) and faded (drawn as before).
+TEST(Panel, ARoundedShapeFromItsKeptPictureShowsTheShapeItself) {
+    platform::VirtualClock clock;
+    platform::Stage stage{clock};
+    const QRectF rect(-70, -22, 140, 44);
+    const QColor accent(240, 90, 60);
+    auto* pill = new platform::Panel(new platform::Clip(stage, "root"), "pill", rect, accent, 22);
+    struct Case {
+        QTransform t;
+        double opacity;
+        QRegion exposed; // empty: the whole screen
+    };
+    const QTransform scaled = QTransform::fromTranslate(200.4, 150.7).scale(2.25, 2.25);
+    const Case cases[] = {
+        {scaled, 1, {}},
+        {scaled * QTransform::fromTranslate(-37, 52), 1, {}},
+        {scaled, 1, QRegion(120, 90, 90, 40) + QRegion(230, 150, 100, 60)},
+        {QTransform::fromTranslate(180.25, 160.5).rotate(33).scale(1.5, 1.5), 1, {}},
+        {QTransform::fromTranslate(200, 150).rotate(90).scale(2, 2), 1, {}},
+        {scaled, 0.6, {}},
+    };
+    const QSize size(400, 320);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t.dx());
+        auto paint = [&](auto&& draw) {
+            QImage image = screenOf(size);
+            QPainter p(&image);
+            if (!c.exposed.isEmpty())
+                p.setClipRegion(c.exposed);
+            p.setOpacity(c.opacity);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setWorldTransform(c.t);
+            draw(p);
+            return image;
+        };
+        const QImage kept = paint([&](QPainter& p) { pill->paint(&p, nullptr, nullptr); });
+        const QImage shape = paint([&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawRoundedRect(rect, 22, 22);
+        });
+        EXPECT_EQ(largestDifference(kept, shape), 0);
+    }
+}
