@@ -21,36 +21,66 @@
 #include "weather/WeatherPipeline.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void fullRepaint(benchmark::State& state) {
-    const QSize screen(int(state.range(0)), int(state.range(1)));
+// The home screen as the app builds it, on the services of a test and a clock of its own.
+struct Home {
+    explicit Home(QSize screen)
+        : storage(clock, dir.path()), http(clock, 15000, 1 << 20), photo(clock, true),
+          stage(clock) {
+        Model::discardInstance();
+        root = new tovrinmain(
+            stage,
+            AppServices{platform::Config::app(), storage, http, ads, geolocation, photo.devices()},
+            screen);
+    }
+    // Current conditions and the five days, as a fetch gives them: the strip's reveal starts.
+    void fetched() {
+        Clock* face = root->bg->clock;
+        face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
+        const char* codes[] = {"800", "500", "801", "211", "804"};
+        for (int i = 0; i < 5; ++i)
+            face->setMeteo(i, root->weather().giornoSettLabel[(3 + i) % 7], codes[i],
+                           QString::number(-3 + i), QString::number(7 + i));
+        face->startAnim();
+    }
+
     QTemporaryDir dir;
     platform::VirtualClock clock;
-    platform::Storage storage(clock, dir.path());
-    platform::Http http(clock, 15000, 1 << 20);
+    platform::Storage storage;
+    platform::Http http;
     platform::DesktopAdsSdk ads;
     platform::QtGeolocation geolocation;
-    platform::DesktopPhotoDevices photo(clock, true);
-    platform::Stage stage(clock);
-    Model::discardInstance();
-    auto* root = new tovrinmain(
-        stage,
-        AppServices{platform::Config::app(), storage, http, ads, geolocation, photo.devices()},
-        screen);
+    platform::DesktopPhotoDevices photo;
+    platform::Stage stage;
+    tovrinmain* root;
+};
+
+// Counts the repaints a widget is sent.
+struct Repaints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void fullRepaint(benchmark::State& state) {
+    const QSize screen(int(state.range(0)), int(state.range(1)));
+    Home home(screen);
+    tovrinmain* root = home.root;
+    platform::Stage& stage = home.stage;
+    platform::VirtualClock& clock = home.clock;
     // A home screen after a fetch: current conditions and the revealed five-day strip.
-    Clock* face = root->bg->clock;
-    face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
-    const char* codes[] = {"800", "500", "801", "211", "804"};
-    for (int i = 0; i < 5; ++i)
-        face->setMeteo(i, root->weather().giornoSettLabel[(3 + i) % 7], codes[i],
-                       QString::number(-3 + i), QString::number(7 + i));
-    face->startAnim();
+    home.fetched();
     // The social panel open, with a list of readings from other users.
     QString rows;
     const char* places[] = {"Milan, Italy",           "Tokyo, Japan",   "São Paulo, Brazil",
@@ -95,7 +125,46 @@ void fullRepaint(benchmark::State& state) {
                        .toStdString());
 }
 
+// What a start paints while it moves: the clock's fade-in and the strip's reveal after a
+// fetch, frame by frame on the app's clock, each frame painted as the view paints what changed.
+void startAnimation(benchmark::State& state) {
+    const QSize screen(int(state.range(0)), int(state.range(1)));
+    int repaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = std::make_unique<Home>(screen);
+        home->root->tutorial->skipFnct();
+        auto view = std::make_unique<platform::StageView>(home->stage, screen);
+        view->setVisibleArea(home->root->visibleArea());
+        view->setBackdropArea(home->root->backdropArea());
+        view->show();
+        QCoreApplication::processEvents();
+        Repaints counted;
+        view->viewport()->installEventFilter(&counted);
+        state.ResumeTiming();
+        home->root->bg->clock->setOra(10, 10, 0); // the first time given: the fade-in
+        home->fetched();
+        for (int frame = 0; frame < 96; ++frame) { // 1.6 s at 60 frames a second
+            home->clock.advance(frame % 3 == 2 ? 16 : 17);
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        repaints = counted.count;
+        view.reset();
+        home.reset();
+        state.ResumeTiming();
+    }
+    state.counters["repaints"] = repaints;
+    state.SetLabel(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+}
+
 } // namespace
+
+BENCHMARK(startAnimation)
+    ->ArgNames({"width", "height"})
+    ->Args({480, 800})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(fullRepaint)
     ->ArgNames({"width", "height", "firstRun"})
