@@ -31,6 +31,10 @@ Lista::Lista(Clip* parent)
     : Clip(parent, QStringLiteral("lista")), batchTimer_(stage().clock(), batchMs, true) {
     // The window is fixed in the panel, so the list's own outline moves against its position.
     setFlag(ItemClipsChildrenToShape);
+    // With contents of its own (none are drawn), the view skips the rows whenever the window
+    // is not among what it repaints: a list of a hundred items is otherwise walked at every
+    // frame of anything else that moves.
+    setFlag(ItemHasNoContents, false);
     setFlag(ItemSendsGeometryChanges);
     setPos(listX, yDefault);
     for (int i = 0; i < numMax; ++i) {
