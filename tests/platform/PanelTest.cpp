@@ -21,6 +21,22 @@ QImage screenOf(QSize size) {
     return image;
 }
 
+// That screen after `draw`, in the painter's state a view paints an item in: its device
+// transform, its opacity and the part of the screen being repainted (empty: all of it).
+template <typename Draw>
+QImage paintedOver(QSize size, const QTransform& t, double opacity, const QRegion& exposed,
+                   Draw&& draw) {
+    QImage image = screenOf(size);
+    QPainter p(&image);
+    if (!exposed.isEmpty())
+        p.setClipRegion(exposed);
+    p.setOpacity(opacity);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setWorldTransform(t);
+    draw(p);
+    return image;
+}
+
 } // namespace
 
 // A veil that reaches past the screen is filled as plain rows, with the pixels the shape
@@ -47,15 +63,7 @@ TEST(Panel, AVeilPastTheScreenFillsItAsTheShapeDoes) {
         SCOPED_TRACE(c.screen.width());
         const QTransform t = QTransform::fromTranslate(c.dx, c.dy).scale(c.scale, c.scale);
         auto paint = [&](auto&& draw) {
-            QImage image = screenOf(c.screen);
-            QPainter p(&image);
-            if (!c.exposed.isEmpty())
-                p.setClipRegion(c.exposed);
-            p.setOpacity(c.opacity);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setWorldTransform(t);
-            draw(p);
-            return image;
+            return paintedOver(c.screen, t, c.opacity, c.exposed, draw);
         };
         const QImage filled = paint([&](QPainter& p) { veil->paint(&p, nullptr, nullptr); });
         const QImage shape = paint([&](QPainter& p) {
@@ -140,15 +148,7 @@ TEST(Panel, ARoundedShapeFromItsKeptPictureShowsTheShapeItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t.dx());
         auto paint = [&](auto&& draw) {
-            QImage image = screenOf(size);
-            QPainter p(&image);
-            if (!c.exposed.isEmpty())
-                p.setClipRegion(c.exposed);
-            p.setOpacity(c.opacity);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setWorldTransform(c.t);
-            draw(p);
-            return image;
+            return paintedOver(size, c.t, c.opacity, c.exposed, draw);
         };
         const QImage kept = paint([&](QPainter& p) { pill->paint(&p, nullptr, nullptr); });
         const QImage shape = paint([&](QPainter& p) {
