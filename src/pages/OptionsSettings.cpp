@@ -165,8 +165,8 @@ void OptionsSettings::describeRows() {
     for (auto [b, state, u] : {std::tuple{metricUnitsBtn, metric, "metric"},
                                std::tuple{imperialUnitsBtn, imperial, "imperial"}})
         b->setAccessible({.role = QAccessible::RadioButton,
-                          .name = [state] { return lineOf(*state); },
-                          .checked = [this, u] { return _units == QLatin1String(u); }});
+                          .name = [state = state] { return lineOf(*state); },
+                          .checked = [this, u = u] { return _units == QLatin1String(u); }});
     vibrateOnTouchBtn->setAccessible({.role = QAccessible::CheckBox,
                                       .name = read({vibrateOnTouch}),
                                       .checked = [] { return Model::instance().vibraMode; }});

@@ -148,7 +148,7 @@ void Camera::buildControls() {
     for (auto [b, l] :
          {std::pair{shotPhotoBtn, shootPhotoLbl}, std::pair{selectPhotoBtn, selectPhotoLbl},
           std::pair{sharePhotoBtn, sharePhotoLbl}})
-        b->setAccessible({.role = QAccessible::Button, .name = [l] { return l->text(); }});
+        b->setAccessible({.role = QAccessible::Button, .name = [l = l] { return l->text(); }});
 }
 
 void Camera::placeEdges() {
