@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!forecast)
         return 0;
     ForecastDaily::trimCountry(forecast->name);
-    for (const QDomElement& time : forecast->times)
-        if (const auto slot = ForecastDaily::readSlot(time))
-            FUZZ_REQUIRE(slot->from.isValid() && slot->to.isValid() &&
-                         std::isfinite(slot->direction));
+    for (const ForecastDaily::Slot& slot : forecast->times)
+        FUZZ_REQUIRE(std::isfinite(slot.direction) && !std::isinf(slot.temperature) &&
+                     !std::isinf(slot.speed));
     const double offset = forecast->latitude.toDouble();
     if (std::isfinite(offset) && std::abs(offset) < 1e6) {
         const int shift = ForecastDaily::displayShift(offset);

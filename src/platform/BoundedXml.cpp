@@ -128,6 +128,11 @@ bool fits(const QString& xml, const Limits& limits) {
     return fitsText(xml, limits);
 }
 
+bool read(const QByteArray& xml, const Limits& limits,
+          const std::function<void(const QXmlStreamReader&)>& each) {
+    return fitsText(xml, limits, each);
+}
+
 bool read(const QString& xml, const Limits& limits,
           const std::function<void(const QXmlStreamReader&)>& each) {
     return fitsText(xml, limits, each);

@@ -32,6 +32,8 @@ bool fits(const QString& xml, const Limits& limits);
 // The text read once, token by token, within the limits: `each` is shown the reader at every
 // token, so a caller can build what it needs in the same pass that checks the text. Whether the
 // text fits, as `fits` says; when it does not, `each` may have seen part of it.
+bool read(const QByteArray& xml, const Limits& limits,
+          const std::function<void(const QXmlStreamReader&)>& each);
 bool read(const QString& xml, const Limits& limits,
           const std::function<void(const QXmlStreamReader&)>& each);
 

@@ -16,9 +16,11 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using platform::Event;
 using platform::TextField;
@@ -205,55 +207,129 @@ void ForecastDaily::onComplete(const QByteArray& body) {
                       QStringLiteral("</font>"));
     TextFit::fit(city, cityW, 30);
 
-    externalXML = forecast->doc;
-    slots_ = forecast->times;
+    slots_ = std::move(forecast->times);
     loaderURUTLD.ask(forecast->latitude, forecast->longitude);
 }
 
-std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteArray& body) {
-    // Only the forecast service's own document, small and shallow enough to read safely.
-    std::optional<QDomDocument> parsed =
-        platform::BoundedXml::parse(body, ServiceMeteo::replyLimits);
-    if (!parsed || parsed->documentElement().tagName() != QLatin1String("weatherdata"))
-        return std::nullopt;
-    const QDomElement root = parsed->documentElement();
-    const QDomElement location = root.firstChildElement(QStringLiteral("location"));
-    const QDomElement name = location.firstChildElement(QStringLiteral("name"));
-    if (name.isNull())
-        return std::nullopt;
-    Forecast out;
-    out.doc = *parsed;
-    out.name = name.text();
-    out.country = location.firstChildElement(QStringLiteral("country")).text().trimmed();
-    const QDomElement where = location.firstChildElement(QStringLiteral("location"));
-    out.latitude = where.attribute(QStringLiteral("latitude"));
-    out.longitude = where.attribute(QStringLiteral("longitude"));
-    const QDomElement forecast = root.firstChildElement(QStringLiteral("forecast"));
-    for (QDomElement t = forecast.firstChildElement(QStringLiteral("time")); !t.isNull();
-         t = t.nextSiblingElement(QStringLiteral("time")))
-        out.times.append(t);
-    return out;
-}
+namespace {
 
-std::optional<ForecastDaily::Slot> ForecastDaily::readSlot(const QDomElement& t) {
-    Slot s;
-    s.from = getDateByString(t.attribute(QStringLiteral("from")));
-    s.to = getDateByString(t.attribute(QStringLiteral("to")));
-    if (!s.from.isValid() || !s.to.isValid())
+// Where the reader stands: the elements open from the root down, each with the names of the
+// children it has shown so far, since only the first child of a name counts.
+class Path {
+public:
+    void open(QStringView name) {
+        const bool first = path_.empty() || path_.back().firstChild(name);
+        path_.push_back({name.toString(), first, {}});
+    }
+    void close() { path_.pop_back(); }
+    qsizetype depth() const { return path_.size(); }
+    // Whether the open elements begin with `names`, each the first of its name.
+    bool within(std::initializer_list<const char*> names) const {
+        if (path_.size() < names.size())
+            return false;
+        auto step = path_.begin();
+        for (const char* name : names) {
+            if (!step->first || step->name != QLatin1String(name))
+                return false;
+            ++step;
+        }
+        return true;
+    }
+    bool at(std::initializer_list<const char*> names) const {
+        return qsizetype(names.size()) == depth() && within(names);
+    }
+    bool firstOfItsName() const { return !path_.empty() && path_.back().first; }
+
+private:
+    struct Step {
+        QString name;
+        bool first;
+        QStringList children;
+        bool firstChild(QStringView child) {
+            if (children.contains(child))
+                return false;
+            children.append(child.toString());
+            return true;
+        }
+    };
+    std::vector<Step> path_;
+};
+
+} // namespace
+
+std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteArray& body) {
+    // One pass over the reply, keeping only the values shown: the reply's tree takes many
+    // times their size, and would be kept until the next load.
+    Forecast out;
+    Path path;
+    bool named = false;
+    bool inSlot = false; // the open slot is the last of out.times
+    const auto text = [&](const QXmlStreamReader& xml) {
+        // As the tree reads it: whitespace between elements is no text.
+        if (xml.isWhitespace() && !xml.isCDATA())
+            return;
+        if (path.within({"weatherdata", "location", "name"}))
+            out.name += xml.text();
+        else if (path.within({"weatherdata", "location", "country"}))
+            out.country += xml.text();
+    };
+    const auto start = [&](const QXmlStreamReader& xml) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const auto attribute = [&](const char* name) {
+            return attributes.value(QLatin1String(name)).toString();
+        };
+        path.open(xml.qualifiedName());
+        if (path.at({"weatherdata", "location", "name"})) {
+            named = true;
+        } else if (path.at({"weatherdata", "location", "location"})) {
+            out.latitude = attribute("latitude");
+            out.longitude = attribute("longitude");
+        } else if (path.depth() == 3 && path.within({"weatherdata", "forecast"}) &&
+                   xml.qualifiedName() == QLatin1String("time")) {
+            Slot s;
+            s.from = getDateByString(attribute("from"));
+            s.to = getDateByString(attribute("to"));
+            out.times.append(s);
+            inSlot = true;
+        }
+        if (!inSlot || path.depth() != 4 || !path.firstOfItsName())
+            return;
+        Slot& s = out.times.back();
+        const QStringView name = xml.qualifiedName();
+        if (name == QLatin1String("symbol")) {
+            s.code = attribute("number").trimmed();
+            s.name = attribute("name");
+        } else if (name == QLatin1String("temperature")) {
+            s.temperature = numberOr(attribute("value"), NAN);
+        } else if (name == QLatin1String("humidity")) {
+            s.humidity = attribute("value").trimmed();
+        } else if (name == QLatin1String("windDirection")) {
+            s.direction = numberOr(attribute("deg"), 0);
+        } else if (name == QLatin1String("windSpeed")) {
+            s.speed = numberOr(attribute("mps"), NAN);
+        }
+    };
+    const auto each = [&](const QXmlStreamReader& xml) {
+        switch (xml.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            start(xml);
+            break;
+        case QXmlStreamReader::EndElement:
+            if (path.depth() == 3)
+                inSlot = false;
+            path.close();
+            break;
+        case QXmlStreamReader::Characters:
+            text(xml);
+            break;
+        default:
+            break;
+        }
+    };
+    if (!platform::BoundedXml::read(body, ServiceMeteo::replyLimits, each) || !named)
         return std::nullopt;
-    const QDomElement symbol = t.firstChildElement(QStringLiteral("symbol"));
-    s.code = symbol.attribute(QStringLiteral("number")).trimmed();
-    s.name = symbol.attribute(QStringLiteral("name"));
-    s.temperature = numberOr(
-        t.firstChildElement(QStringLiteral("temperature")).attribute(QStringLiteral("value")), NAN);
-    s.humidity = t.firstChildElement(QStringLiteral("humidity"))
-                     .attribute(QStringLiteral("value"))
-                     .trimmed();
-    s.direction = numberOr(
-        t.firstChildElement(QStringLiteral("windDirection")).attribute(QStringLiteral("deg")), 0);
-    s.speed = numberOr(
-        t.firstChildElement(QStringLiteral("windSpeed")).attribute(QStringLiteral("mps")), NAN);
-    return s;
+    out.country = out.country.trimmed();
+    return out;
 }
 
 int ForecastDaily::displayShift(double offsetHours) {
@@ -284,7 +360,7 @@ void ForecastDaily::renderingData(int shift, double offset) {
     lastDay_ = -1;
     if (slots_.isEmpty())
         return;
-    const QDateTime first = getDateByString(slots_.front().attribute(QStringLiteral("from")));
+    const QDateTime first = slots_.front().from;
     if (first.isValid()) {
         const int d = weekdayOf(first.addSecs(std::llround(offset * 3600)).date());
         // The part-day before the strip's first day lies left of page 0, out of reach.
@@ -303,9 +379,9 @@ void ForecastDaily::forAsync() {
 }
 
 void ForecastDaily::placeSlot(int i) {
-    const std::optional<Slot> slot = readSlot(slots_[i]);
+    const Slot* slot = &slots_[i];
     // A slot without readable times cannot be given a day: it stays hidden.
-    if (!slot)
+    if (!slot->dated())
         return;
     const QDateTime f = slot->from.addSecs(qint64(shift_) * 3600);
     const QDateTime e = slot->to.addSecs(qint64(shift_) * 3600);

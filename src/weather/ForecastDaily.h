@@ -6,10 +6,10 @@
 #include "weather/TimeZoneLookup.h"
 
 #include <QDateTime>
-#include <QDomDocument>
 #include <QDomElement>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 class CloseElement;
@@ -76,21 +76,20 @@ public:
     // "Milan, Lombardy" gives "Milan".
     static QString trimCountry(const QString& name);
 
-    // What the page reads of a forecast reply; nothing when it is no forecast of a place.
-    struct Forecast {
-        QDomDocument doc; // the slots are its elements
-        QString name, country, latitude, longitude;
-        QList<QDomElement> times;
-    };
-    static std::optional<Forecast> readForecast(const QByteArray& body);
-    // One three-hour slot's values; nothing when its times cannot be read. Numbers that are
-    // missing are NaN (the direction 0).
+    // One three-hour slot's values. Numbers that are missing are NaN (the direction 0).
     struct Slot {
         QDateTime from, to;
         QString code, name, humidity;
-        double temperature, direction, speed;
+        double temperature = NAN, direction = 0, speed = NAN;
+        // A slot without readable times cannot be given a day.
+        bool dated() const { return from.isValid() && to.isValid(); }
     };
-    static std::optional<Slot> readSlot(const QDomElement& time);
+    // What the page reads of a forecast reply; nothing when it is no forecast of a place.
+    struct Forecast {
+        QString name, country, latitude, longitude;
+        QList<Slot> times;
+    };
+    static std::optional<Forecast> readForecast(const QByteArray& body);
 
     // The reply being placed, and how far placement has come.
     bool placing() const { return timerDelay.running(); }
@@ -121,8 +120,7 @@ private:
     platform::HttpRequest loaderXML;
     TimeZoneLookup loaderURUTLD;
     QString owmBase_;
-    QDomDocument externalXML;
-    QList<QDomElement> slots_;
+    QList<Slot> slots_;
     platform::Timer timerDelay;
     // Placement state of the load in progress.
     int shift_ = 0;

@@ -16,6 +16,8 @@
 
 #include <QUrlQuery>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -394,6 +396,48 @@ TEST(ForecastPage, FailedOrUnreadableRepliesLeaveThePageEmpty) {
     EXPECT_EQ(t.row(0)->temp->text(), "--");
     EXPECT_EQ(t.row(0)->windSpeed->text(), "-- m/s");
     EXPECT_EQ(t.page->my_temp_c, "");
+}
+
+// The reply is read in one pass: as in a tree, only the first child of each name counts, a
+// name's text is all the text inside it, and a slot is a time directly in the forecast.
+TEST(ForecastPage, AReplyIsReadAsItsTreeWouldBe) {
+    const QByteArray body =
+        "<weatherdata><location><name>Mi<![CDATA[l]]>a<b>n</b> &amp; co</name><name>Rome</name>"
+        "<country>\n IT </country><location latitude=\"45.5\" longitude=\"9.2\"/>"
+        "<location latitude=\"1\"/></location><location><name>Oslo</name></location>"
+        "<forecast><x><time from=\"2026-12-23T00:00:00\" to=\"2026-12-23T03:00:00\"/></x>"
+        "<time from=\"2026-12-23T03:00:00\" to=\"2026-12-23T06:00:00\">"
+        "<symbol number=\" 500 \" name=\"light rain\"/><symbol number=\"800\"/>"
+        "<extra><temperature value=\"30\"/></extra><temperature value=\"4.5\"/>"
+        "<temperature value=\"9\"/><humidity value=\" 81 \"/></time>"
+        "<time from=\"soon\" to=\"2026-12-23T09:00:00\"><windSpeed mps=\"2\"/></time>"
+        "</forecast><forecast><time from=\"2026-12-24T00:00:00\" to=\"2026-12-24T03:00:00\"/>"
+        "</forecast></weatherdata>";
+    const auto f = ForecastDaily::readForecast(body);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->name, "Milan & co");
+    EXPECT_EQ(f->country, "IT");
+    EXPECT_EQ(f->latitude, "45.5");
+    EXPECT_EQ(f->longitude, "9.2");
+    ASSERT_EQ(f->times.size(), 2);
+    const ForecastDaily::Slot& first = f->times[0];
+    EXPECT_EQ(first.from, dec23.addSecs(3 * 3600));
+    EXPECT_EQ(first.code, "500");
+    EXPECT_EQ(first.name, "light rain");
+    EXPECT_EQ(first.temperature, 4.5);
+    EXPECT_EQ(first.humidity, "81");
+    EXPECT_EQ(first.direction, 0);
+    EXPECT_TRUE(std::isnan(first.speed));
+    EXPECT_FALSE(f->times[1].dated());
+    EXPECT_EQ(f->times[1].speed, 2);
+
+    // A place needs a name, in the forecast's own root.
+    for (const char* none : {"<weatherdata><location/></weatherdata>",
+                             "<other><location><name>Milan</name></location></other>",
+                             "<weatherdata><x><location><name>Milan</name></location></x>"
+                             "</weatherdata>",
+                             "<weatherdata><location><name>Milan</name></location>"})
+        EXPECT_FALSE(ForecastDaily::readForecast(none)) << none;
 }
 
 TEST(ForecastPage, ANewLoadAbandonsThePlacementUnderWay) {
