@@ -379,7 +379,7 @@ void ForecastDaily::forAsync() {
 }
 
 void ForecastDaily::placeSlot(int i) {
-    const Slot* slot = &slots_[i];
+    const Slot* slot = &slots_.at(i);
     // A slot without readable times cannot be given a day: it stays hidden.
     if (!slot->dated())
         return;
