@@ -128,7 +128,7 @@ PopUpMeteo::PopUpMeteo(Clip* parent, platform::Geolocation& geolocation, platfor
     getLocation->on(QStringLiteral("getLocality"), this, &PopUpMeteo::onLocality);
 
     chooseCity->setText(QStringLiteral("Choose a city"));
-    placeStar();
+    layOutLater();
     showFav(false);
     updateArrows();
     setScaleXY(0.3);
@@ -158,6 +158,7 @@ void PopUpMeteo::animateTo(double scale, double x, double alpha) {
 void PopUpMeteo::apriPopUp(bool notFound) {
     isOpen = true;
     setVisible(true);
+    settle();
     animateTo(1, xOpen, 1);
     localitaLbl->setText(miaLocalita);
     updateStar();
@@ -199,11 +200,12 @@ void PopUpMeteo::setLang(const QDomElement& node) {
         ->setText(labelOr(node, QStringLiteral("CityNotFound"), QStringLiteral("City not found")));
     static_cast<TextField*>(okBtn->child(QStringLiteral("txt")))
         ->setText(labelOr(node, QStringLiteral("Ok"), QStringLiteral("Ok")));
-    placeStar();
+    layOutWhenSeen();
 }
 
-void PopUpMeteo::placeStar() {
-    // Beside the title, whatever the language makes of its width.
+void PopUpMeteo::layOut() {
+    // The star beside the title, whatever the language makes of its width. Measured when the
+    // chooser is seen: the title's font is one nothing else on the home screen uses.
     addRemFavBtn->setPos(
         std::min(chooseCity->textWidth(), chooseCity->field().width()) / 2 + 10 + 16, titleY);
 }

@@ -65,5 +65,7 @@ private:
     void updateArrows();
     void showFavourite(int index);
     void onLocality(platform::Event& e);
-    void placeStar();
+
+protected:
+    void layOut() override;
 };

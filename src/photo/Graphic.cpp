@@ -114,6 +114,7 @@ void Graphic::updateGraphic(const QString& city, const QString& code, const QStr
 void Graphic::layOut() {
     fitWidth(conditionText, conditionLabel->textWidth(), conditionWidth);
     fitWidth(cityMC, localita->textWidth(), cityWidth);
+    imhereBg->setRect(QRectF(0, 0, imhere->textWidth() + 18, 36));
 }
 
 void Graphic::updateUnits() {
@@ -139,7 +140,9 @@ void Graphic::setLang() {
 
 void Graphic::setCaption(const QString& text) {
     imhere->setText(text);
-    imhereBg->setRect(QRectF(0, 0, imhere->textWidth() + 18, 36));
+    // Its plate is sized to it when the overlay is seen: measuring the caption's font is a
+    // font engine of its own, which the home screen does not need.
+    layOutWhenSeen();
 }
 
 QString Graphic::dateLine(const QDate& date, const QString& month, const QString& weekday) {

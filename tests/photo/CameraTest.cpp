@@ -378,6 +378,8 @@ TEST(PhotoPage, LabelsAndCaptionComeFromTheLanguage) {
     EXPECT_EQ(f.page()->sip->text(), "Wird geteilt...");
     Graphic* g = f.page()->graphic;
     EXPECT_EQ(g->imhere->text(), "ICH BIN HIER");
+    // The caption's plate fits it once the overlay is settled, as the page does to show it.
+    g->settle();
     EXPECT_DOUBLE_EQ(g->imhereBg->rect().width(), g->imhere->textWidth() + 18);
 }
 
