@@ -131,6 +131,14 @@ TEST(CityChooser, TheLanguagesTextsAndTheStarBesideTheTitle) {
     EXPECT_NE(title, "Choose City");
     EXPECT_FALSE(title.isEmpty());
     EXPECT_EQ(f.pop()->addRemFavBtn->x(), f.pop()->chooseCity->textWidth() / 2 + 10 + 16);
+    // A language chosen while the chooser is closed places the star as it opens.
+    f.pop()->chiudiPopUp();
+    f.clock.advance(400);
+    f.app->langPacks().clickRadioLangBtnFnct("de");
+    f.pop()->apriPopUp();
+    EXPECT_NE(f.pop()->chooseCity->text(), title);
+    EXPECT_EQ(f.pop()->addRemFavBtn->x(), f.pop()->chooseCity->textWidth() / 2 + 10 + 16);
+    f.app->langPacks().clickRadioLangBtnFnct("it");
     // Arabic letters are no city characters in Italian: the field takes the pack's charset.
     f.typeNew(QString::fromUtf8("Roma القاهرة"));
     EXPECT_EQ(f.field(), "Roma ");
