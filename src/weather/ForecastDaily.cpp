@@ -239,6 +239,8 @@ public:
         return qsizetype(names.size()) == depth() && within(names);
     }
     bool firstOfItsName() const { return !path_.empty() && path_.back().first; }
+    // The name of the open element at that depth (1 is the root).
+    QStringView nameAt(qsizetype depth) const { return path_[depth - 1].name; }
 
 private:
     struct Step {
@@ -263,7 +265,11 @@ std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteAr
     Forecast out;
     Path path;
     bool named = false;
-    bool inSlot = false; // the open slot is the last of out.times
+    // Within a slot: a time directly in the first forecast, which is the last of out.times.
+    const auto inSlot = [&] {
+        return path.depth() >= 3 && path.within({"weatherdata", "forecast"}) &&
+               path.nameAt(3) == QLatin1String("time");
+    };
     const auto text = [&](const QXmlStreamReader& xml) {
         // As the tree reads it: whitespace between elements is no text.
         if (xml.isWhitespace() && !xml.isCDATA())
@@ -284,15 +290,13 @@ std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteAr
         } else if (path.at({"weatherdata", "location", "location"})) {
             out.latitude = attribute("latitude");
             out.longitude = attribute("longitude");
-        } else if (path.depth() == 3 && path.within({"weatherdata", "forecast"}) &&
-                   xml.qualifiedName() == QLatin1String("time")) {
+        } else if (path.depth() == 3 && inSlot()) {
             Slot s;
             s.from = getDateByString(attribute("from"));
             s.to = getDateByString(attribute("to"));
             out.times.append(s);
-            inSlot = true;
         }
-        if (!inSlot || path.depth() != 4 || !path.firstOfItsName())
+        if (path.depth() != 4 || !inSlot() || !path.firstOfItsName())
             return;
         Slot& s = out.times.back();
         const QStringView name = xml.qualifiedName();
@@ -315,8 +319,6 @@ std::optional<ForecastDaily::Forecast> ForecastDaily::readForecast(const QByteAr
             start(xml);
             break;
         case QXmlStreamReader::EndElement:
-            if (path.depth() == 3)
-                inSlot = false;
             path.close();
             break;
         case QXmlStreamReader::Characters:
