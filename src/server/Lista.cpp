@@ -105,6 +105,13 @@ void Lista::updateUnits() {
         row->updateUnits();
 }
 
+void Lista::setShown(bool shown) {
+    setVisible(shown);
+    if (shown)
+        for (MeteoDB* row : rows)
+            row->settle();
+}
+
 void Lista::updateRectangle() {
     const double top = hMask - hLista - 3 - (bannerShown ? bannerRoom : 0);
     const double bottom = bannerShown ? 167 : 242;

@@ -46,6 +46,9 @@ public:
     // A refresh whose read failed: the list goes back to its place and the indicator stops,
     // the rows as they were.
     void refreshFailed();
+    // Hidden while the panel rests out of sight; the rows filled meanwhile are laid out as it
+    // shows again.
+    void setShown(bool shown);
     // The home screen's permanent banner is shown and takes room at the bottom.
     bool bannerShown = false;
     // Works the drag range out again for the content height and the banner.

@@ -131,16 +131,13 @@ void MeteoDB::populateData(const QString& code, const QString& place, const QStr
     condition->settaMeteo(code.trimmed());
     termo->setVisible(true);
 
-    showPlace(place);
-
+    place_ = oneLine(place);
+    showPlace();
     temp_c = Temperature::parse(temp) ? temp.trimmed() : QStringLiteral("--");
-    updateUnits();
-
+    temperature->setText(temperatureText(temp_c));
     num->setText(QString::number(rank));
-    TextFit::fit(num, numW, 22);
     const auto h = Temperature::parse(humid);
     humidity->setText(h ? QString::number(*h) + u'%' : QStringLiteral("--"));
-    TextFit::fit(humidity, humidW, 22);
 
     dateGMT->setText(gmtText(ts));
 
@@ -155,20 +152,32 @@ void MeteoDB::populateData(const QString& code, const QString& place, const QStr
                     child(QStringLiteral("goccia1Outline"))})
         c->setVisible(true);
     setVisible(true);
+    // Measured once the list can be seen: a closed panel's rows cost no font until it opens.
+    layOutWhenSeen();
 }
 
 void MeteoDB::updateUnits() {
     if (temp_c.isEmpty())
         return; // never filled
     temperature->setText(temperatureText(temp_c));
-    TextFit::fit(temperature, tempW, 24);
+    layOutWhenSeen();
 }
 
-void MeteoDB::showPlace(const QString& place) {
-    QString text = oneLine(place);
+void MeteoDB::layOut() {
+    fitPlace();
+    TextFit::fit(num, numW, 22);
+    TextFit::fit(temperature, tempW, 24);
+    TextFit::fit(humidity, humidW, 22);
+}
+
+void MeteoDB::showPlace() {
     location->setScaleXY(1);
     location->setField(QRectF(0, -11, placeW, 22));
-    location->setText(text);
+    location->setText(place_);
+}
+
+void MeteoDB::fitPlace() {
+    showPlace();
     const double w = location->textWidth();
     if (w <= placeW)
         return;
@@ -182,7 +191,7 @@ void MeteoDB::showPlace(const QString& place) {
     // Still too long at the smallest size: cut it short where it fits.
     const QFontMetricsF fm(
         platform::Fonts::font(location->style().face, location->style().size, true));
-    text = fm.elidedText(text, Qt::ElideRight, room);
+    QString text = fm.elidedText(place_, Qt::ElideRight, room);
     location->setText(text);
     while (location->textWidth() > room && text.size() > 1) {
         text = text.left(text.size() - 2) + QChar(0x2026);

@@ -50,7 +50,15 @@ public:
 
     static constexpr double height = 38;
 
+protected:
+    void layOut() override;
+
 private:
     platform::Clip* makeDrop(const QString& name, double x);
-    void showPlace(const QString& place);
+    // The place whole, at full size; then fitted to its column: shrunk, and cut short if it is
+    // still too long.
+    void showPlace();
+    void fitPlace();
+
+    QString place_; // as it was shared, on one line
 };

@@ -55,15 +55,18 @@ void SocialMeteo::setOpenMode(bool open) {
     stopTween(Prop::Y);
     closed = !open;
     setY(open ? openY : closedY());
+    lista->setShown(open);
     setVisible(true);
 }
 
 void SocialMeteo::openSocialMeteoFnct() {
     closed = false;
+    lista->setShown(true);
     slideTo(openY);
 }
 
 void SocialMeteo::onGripPress(platform::Event&) {
+    lista->setShown(true);
     stopTween(Prop::Y);
     stage().startDrag(this, QRectF(x(), openY, 0, dragLimit() - openY));
     stage().addReleaseListener({this, "panelRelease"}, [this](QPointF) { onRelease(); });
@@ -76,13 +79,15 @@ void SocialMeteo::onRelease() {
     if (y() > closeThreshold()) {
         closed = true;
         dispatch(QStringLiteral("closeSocialMeteoEvent"));
-        slideTo(closedY());
+        // Out of sight once down: the list is hidden, so that the rows of later readings are
+        // not measured until it opens again.
+        slideTo(closedY(), [this] { lista->setShown(false); });
     } else {
         closed = false;
         slideTo(openY);
     }
 }
 
-void SocialMeteo::slideTo(double y) {
-    tween(Prop::Y, y, slideSeconds, platform::Ease::Regular);
+void SocialMeteo::slideTo(double y, std::function<void()> done) {
+    tween(Prop::Y, y, slideSeconds, platform::Ease::Regular, std::move(done));
 }

@@ -50,5 +50,5 @@ public:
 private:
     void onGripPress(platform::Event& e);
     void onRelease();
-    void slideTo(double y);
+    void slideTo(double y, std::function<void()> done = {});
 };

@@ -205,7 +205,7 @@ void ForecastDaily::onComplete(const QByteArray& body) {
                       QStringLiteral("</b><font size='18'>, ") +
                       Model::instance().getCountryCode(forecast->country).toHtmlEscaped() +
                       QStringLiteral("</font>"));
-    TextFit::fit(city, cityW, 30);
+    layOutWhenSeen(); // a closed page measures its title as it opens
 
     slots_ = std::move(forecast->times);
     loaderURUTLD.ask(forecast->latitude, forecast->longitude);
@@ -505,6 +505,7 @@ void ForecastDaily::setLang(const QDomElement& node) {
 }
 
 void ForecastDaily::layOut() {
+    TextFit::fit(city, cityW, 30);
     TextFit::fit(timeLbl, timeLblW, 32);
     TextFit::fit(weatherCondLbl, condLblW, 32);
     TextFit::fit(windLbl, windLblW, 32);

@@ -239,6 +239,37 @@ TEST(SocialPanel, ReleasedBelowTheThresholdItClosesElseItSpringsBack) {
     }
 }
 
+TEST(SocialPanel, OutOfSightItsListIsHiddenAndRowsFilledMeanwhileAreFittedAsItOpens) {
+    const QString longName =
+        "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, United Kingdom";
+    PanelFixture f;
+    MeteoDB* row = f.list->rows[0];
+    auto fitted = [&] {
+        return row->location->scaleX() < 1 && row->location->text().endsWith(QChar(0x2026));
+    };
+    f.dragPanel(200);
+    ASSERT_TRUE(f.panel->closed);
+    EXPECT_TRUE(f.list->visible()) << "seen while it slides down";
+    f.clock.advance(250);
+    EXPECT_FALSE(f.list->visible());
+    f.fill(reply(1, longName));
+    f.panel->openSocialMeteoFnct();
+    EXPECT_TRUE(f.list->visible());
+    EXPECT_TRUE(fitted()) << row->location->text().toStdString();
+
+    // Jumped shut and open, as the start mode does.
+    f.panel->setOpenMode(false);
+    EXPECT_FALSE(f.list->visible());
+    f.fill(reply(1, "Oslo"));
+    f.fill(reply(1, longName));
+    f.panel->setOpenMode(true);
+    EXPECT_TRUE(fitted()) << row->location->text().toStdString();
+    // Open, a row is fitted as it fills.
+    f.fill(reply(1, "Oslo"));
+    EXPECT_EQ(row->location->text(), "Oslo 1");
+    EXPECT_EQ(row->location->scaleX(), 1);
+}
+
 TEST(SocialPanel, HiddenUntilTheStartModeThenJumpsOrSlides) {
     HomeFixture h;
     auto* panel = new SocialMeteo(h.root);

@@ -118,6 +118,23 @@ TEST(ForecastPage, RequestsTheCityAsOneQueryValueWithAKeyOfTheList) {
     EXPECT_EQ(t.page->city->text(), "Milan, Italy");
 }
 
+TEST(ForecastPage, TheTitleIsFittedToItsWidthAsThePageOpensAndAtOnceWhenOpen) {
+    Page t;
+    const QString longName = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+    t.load(forecastXml(dec23.addSecs(6 * 3600), 8, {}, longName, "GB"));
+    platform::TextField* title = t.page->city;
+    t.page->entra(0);
+    const double width = title->field().width() * title->scaleX();
+    EXPECT_LT(title->scaleX(), 1);
+    EXPECT_NEAR(width, title->textWidth() * title->scaleX(), 2);
+    // Open: a short name comes back to full size as it arrives.
+    t.load(forecastXml(dec23.addSecs(6 * 3600), 8, {}, "Rome", "IT"));
+    EXPECT_EQ(title->text(), "Rome, Italy");
+    EXPECT_EQ(title->scaleX(), 1);
+    t.load(forecastXml(dec23.addSecs(6 * 3600), 8, {}, longName, "GB"));
+    EXPECT_NEAR(title->field().width() * title->scaleX(), width, 1e-9);
+}
+
 TEST(ForecastPage, DisplayShiftIsAMultipleOfThreeNeverAboveTheOffset) {
     for (auto [o, s] :
          {std::pair{2.0, 0}, {3.0, 3}, {5.5, 3}, {9.0, 9}, {-1.0, -3}, {-5.0, -6}, {0.0, 0}})
