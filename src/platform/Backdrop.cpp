@@ -97,7 +97,10 @@ QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
     for (Cover& cover : covers_) {
         const Picture* c = cover.picture;
         const QTransform t = c->sceneTransform() * view;
-        if (c->isClipped() || !shownAsDrawn(c, t))
+        // A cover away from what is painted (the closed social panel, below the screen) hides
+        // nothing of it: its picture is not drawn to find where it is opaque.
+        if (c->isClipped() || !shownAsDrawn(c, t) ||
+            !shown.intersects(t.mapRect(c->bounds()).toAlignedRect()))
             continue;
         if (const double scale = deviceScale(t);
             scale != cover.scale || c->element_ != cover.element) {
