@@ -95,11 +95,13 @@ TEST(Backdrop, WhatAnOpaquePanelCoversLooksTheSameWhereverThePanelIs) {
         bool visible;
         bool clipped;
     };
-    const Case cases[] = {
-        {"open", 500, 1, true, false},      {"half way down", 700, 1, true, false},
-        {"pulled up", 120, 1, true, false}, {"fading", 500, 0.5, true, false},
-        {"hidden", 500, 1, false, false},   {"clipped", 500, 1, true, true},
-        {"closed, below the screen", 860, 1, true, false}};
+    const Case cases[] = {{"open", 500, 1, true, false},
+                          {"half way down", 700, 1, true, false},
+                          {"pulled up", 120, 1, true, false},
+                          {"fading", 500, 0.5, true, false},
+                          {"hidden", 500, 1, false, false},
+                          {"clipped", 500, 1, true, true},
+                          {"closed, below the screen", 860, 1, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Layers plain(true), covered(true);
