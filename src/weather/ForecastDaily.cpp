@@ -381,18 +381,18 @@ void ForecastDaily::forAsync() {
 }
 
 void ForecastDaily::placeSlot(int i) {
-    const Slot* slot = &slots_.at(i);
+    const Slot& slot = slots_.at(i);
     // A slot without readable times cannot be given a day: it stays hidden.
-    if (!slot->dated())
+    if (!slot.dated())
         return;
-    const QDateTime f = slot->from.addSecs(qint64(shift_) * 3600);
-    const QDateTime e = slot->to.addSecs(qint64(shift_) * 3600);
-    const QString& code = slot->code;
-    const QString& name = slot->name;
-    const double temperature = slot->temperature;
-    const QString& humidity = slot->humidity;
-    const double direction = slot->direction;
-    const double speed = slot->speed;
+    const QDateTime f = slot.from.addSecs(qint64(shift_) * 3600);
+    const QDateTime e = slot.to.addSecs(qint64(shift_) * 3600);
+    const QString& code = slot.code;
+    const QString& name = slot.name;
+    const double temperature = slot.temperature;
+    const QString& humidity = slot.humidity;
+    const double direction = slot.direction;
+    const double speed = slot.speed;
 
     if (i == 0) {
         my_td_cond = code;

@@ -52,6 +52,15 @@ struct Home {
                            QString::number(-3 + i), QString::number(7 + i));
         face->startAnim();
     }
+    // A view of the stage at the screen's size, laid out, as the app shows it.
+    std::unique_ptr<platform::StageView> view(QSize screen) {
+        auto v = std::make_unique<platform::StageView>(stage, screen);
+        v->setVisibleArea(root->visibleArea());
+        v->setBackdropArea(root->backdropArea());
+        v->show(); // lays out the viewport at the screen's size
+        QCoreApplication::processEvents();
+        return v;
+    }
 
     QTemporaryDir dir;
     platform::VirtualClock clock;
@@ -77,7 +86,6 @@ void fullRepaint(benchmark::State& state) {
     const QSize screen(int(state.range(0)), int(state.range(1)));
     Home home(screen);
     tovrinmain* root = home.root;
-    platform::Stage& stage = home.stage;
     platform::VirtualClock& clock = home.clock;
     // A home screen after a fetch: current conditions and the revealed five-day strip.
     home.fetched();
@@ -103,18 +111,14 @@ void fullRepaint(benchmark::State& state) {
     const bool firstRun = state.range(2) != 0;
     if (!firstRun)
         root->tutorial->skipFnct();
-    platform::StageView view(stage, screen);
-    view.setVisibleArea(root->visibleArea());
-    view.setBackdropArea(root->backdropArea());
-    view.show(); // lays out the viewport at the screen's size
-    QCoreApplication::processEvents();
+    const std::unique_ptr<platform::StageView> view = home.view(screen);
     QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
     int second = 0;
     for (auto _ : state) {
         // Move the hands so no cached frame of the whole screen could be reused.
         root->bg->clock->setOra(10, 10, second++ % 60);
         QPainter p(&frame);
-        view.render(&p, QRectF(), view.viewport()->rect());
+        view->render(&p, QRectF(), view->viewport()->rect());
         p.end();
         benchmark::DoNotOptimize(frame.bits());
     }
@@ -134,11 +138,7 @@ void startAnimation(benchmark::State& state) {
         state.PauseTiming();
         auto home = std::make_unique<Home>(screen);
         home->root->tutorial->skipFnct();
-        auto view = std::make_unique<platform::StageView>(home->stage, screen);
-        view->setVisibleArea(home->root->visibleArea());
-        view->setBackdropArea(home->root->backdropArea());
-        view->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<platform::StageView> view = home->view(screen);
         Repaints counted;
         view->viewport()->installEventFilter(&counted);
         state.ResumeTiming();
