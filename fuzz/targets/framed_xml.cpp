@@ -4,7 +4,7 @@
 #include "FuzzInput.h"
 
 #include "model/FramedXml.h"
-#include "platform/Storage.h"
+#include "platform/io/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzInput in{data, size};

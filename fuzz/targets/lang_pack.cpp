@@ -4,8 +4,8 @@
 
 #include "lang/LangPack.h"
 #include "model/LangText.h"
-#include "platform/BoundedXml.h"
-#include "platform/InputRestriction.h"
+#include "platform/controls/InputRestriction.h"
+#include "platform/io/BoundedXml.h"
 #include "server/UrlVariables.h"
 
 namespace {

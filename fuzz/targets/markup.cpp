@@ -2,8 +2,8 @@
 // language pack carries both). Input: the text, a zero byte, the charset.
 #include "FuzzInput.h"
 
-#include "platform/InputRestriction.h"
-#include "platform/Markup.h"
+#include "platform/controls/InputRestriction.h"
+#include "platform/drawing/Markup.h"
 
 #include <QList>
 #include <QString>

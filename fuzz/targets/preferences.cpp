@@ -5,8 +5,8 @@
 #include "model/FramedXml.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
-#include "platform/Clock.h"
-#include "platform/Storage.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Storage.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // city-not-found test and every value each adapter takes out, for every day asked.
 #include "FuzzInput.h"
 
-#include "platform/BoundedXml.h"
+#include "platform/io/BoundedXml.h"
 #include "weather/ServiceMeteo.h"
 #include "weather/WeatherPipeline.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AdsSdk.h"
-#include "platform/Clip.h"
+#include "platform/devices/AdsSdk.h"
+#include "platform/scene/Clip.h"
 
 // Where the ad banners go and when an interstitial is shown, through the device's ads SDK:
 // the page that arrived names the banner it allows, the maker server's switches say which are

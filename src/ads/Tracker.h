@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Http.h"
+#include "platform/io/Http.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PhotoDevices.h"
+#include "platform/devices/PhotoDevices.h"
 
 namespace platform {
 class AdsSdk;

@@ -23,15 +23,15 @@
 #include "pages/Tutorial.h"
 #include "photo/Camera.h"
 #include "photo/Graphic.h"
-#include "platform/AdsSdk.h"
-#include "platform/Backdrop.h"
-#include "platform/Config.h"
-#include "platform/Device.h"
-#include "platform/Panel.h"
-#include "platform/Picture.h"
-#include "platform/Storage.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Backdrop.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/devices/AdsSdk.h"
+#include "platform/devices/Device.h"
+#include "platform/io/Config.h"
+#include "platform/io/Storage.h"
+#include "platform/scene/SwipeAI.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/Php_comm.h"
@@ -79,6 +79,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
                                       config.value("services", "timezone"));
     settingPage = new SettingPage(this);
     settingPage->optionsSettings->rateMeUrl = config.value("links", "rateMe");
+    languagePage = new LanguagePage(settingPage);
+    settingPage->setLanguagePage(languagePage);
     infoPage = new InfoPage(this, services_.http, config.value("services", "banner"),
                             config.value("links", "companionApp"));
     camera = new Camera(this, services_.photo);
@@ -626,12 +628,13 @@ void tovrinmain::applyLanguage(const QDomElement& node, const QString& code,
     bg->clock->dayTool->setLang();
     socialMeteo->lista->setLang(node);
     settingPage->setLang(node);
+    languagePage->setLang(node);
     myMenu->setLang(node);
     camera->setLang(node);
     if (!weather_->my_postal_code.isEmpty() && !forecastDaily->my_td_cond.isEmpty())
         updateCameraGraphic(*forecastDaily);
     popUpMeteo->setLang(node);
     forecastDaily->setLang(node);
-    settingPage->languagePage->generateLangBtns(code);
+    languagePage->generateLangBtns(code);
     infoPage->setLang(node);
 }

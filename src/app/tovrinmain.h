@@ -4,9 +4,9 @@
 #include "lang/LangPacks.h"
 #include "model/Preferences.h"
 #include "model/ServiceDocument.h"
-#include "platform/Clip.h"
-#include "platform/Clock.h"
-#include "platform/Stage.h"
+#include "platform/io/Clock.h"
+#include "platform/scene/Clip.h"
+#include "platform/scene/Stage.h"
 
 #include <QSize>
 #include <QStringList>
@@ -18,6 +18,7 @@ class BtnSocMetShow;
 class Camera;
 class ForecastDaily;
 class InfoPage;
+class LanguagePage;
 class Menu;
 class OrologioBG;
 class Php_comm;
@@ -77,6 +78,7 @@ public:
     SocialMeteo* socialMeteo;
     BtnSocMetShow* btnSocMedShow;
     SettingPage* settingPage;
+    LanguagePage* languagePage;
     InfoPage* infoPage;
     Camera* camera;
     ForecastDaily* forecastDaily;

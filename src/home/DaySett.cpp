@@ -1,10 +1,10 @@
 #include "home/DaySett.h"
 
-#include "home/Palette.h"
-#include "home/TextFit.h"
 #include "model/LangText.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "widgets/Palette.h"
+#include "widgets/TextFit.h"
 
 #include <cmath>
 #include <numbers>

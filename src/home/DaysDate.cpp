@@ -1,9 +1,9 @@
 #include "home/DaysDate.h"
 
-#include "home/Palette.h"
-#include "home/TextFit.h"
 #include "model/LangText.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
+#include "widgets/Palette.h"
+#include "widgets/TextFit.h"
 
 namespace {
 // The texts are centred on the canvas that the page shows, which is 480 wide.

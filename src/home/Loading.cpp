@@ -1,6 +1,6 @@
 #include "home/Loading.h"
 
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 
 Loading::Loading(platform::Clip* parent, const QString& name) : platform::Clip(parent, name) {
     c0 = new platform::Picture(this, QStringLiteral("c0"), QStringLiteral("loadingC0"));

@@ -1,12 +1,12 @@
 #include "home/Meteo.h"
 
-#include "home/Condition.h"
-#include "home/Palette.h"
-#include "home/Temperature.h"
 #include "model/Model.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/Stage.h"
+#include "widgets/Condition.h"
+#include "widgets/Palette.h"
+#include "widgets/Temperature.h"
 
 #include <cmath>
 

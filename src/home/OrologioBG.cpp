@@ -1,7 +1,7 @@
 #include "home/OrologioBG.h"
 
 #include "home/Clock.h"
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 
 OrologioBG::OrologioBG(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("bg")) {
     ghiera = new platform::Picture(this, QStringLiteral("ghiera"), QStringLiteral("ghiera"));

@@ -1,7 +1,7 @@
 #include "lang/LangPack.h"
 
 #include "model/LangText.h"
-#include "platform/BoundedXml.h"
+#include "platform/io/BoundedXml.h"
 
 #include <QResource>
 #include <QStringDecoder>

@@ -4,7 +4,7 @@
 #include "lang/LangPack.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
-#include "platform/InputRestriction.h"
+#include "platform/controls/InputRestriction.h"
 #include "server/Php_comm.h"
 
 namespace {

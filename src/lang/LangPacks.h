@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Storage.h"
+#include "platform/io/Storage.h"
 
 #include <QByteArray>
 #include <QDomDocument>

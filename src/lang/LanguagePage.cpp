@@ -4,14 +4,14 @@
 #include "lang/LanguageRadioBtn.h"
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/AccessibleTree.h"
-#include "platform/Mirror.h"
-#include "platform/PageParts.h"
-#include "platform/Panel.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Mirror.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/AccessibleTree.h"
+#include "platform/scene/Stage.h"
+#include "platform/scene/SwipeAI.h"
 
 using platform::Clip;
 using platform::Event;

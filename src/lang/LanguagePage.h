@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
+#include "platform/io/Clock.h"
 
 #include <QDomElement>
 

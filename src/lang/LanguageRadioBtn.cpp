@@ -1,9 +1,9 @@
 #include "lang/LanguageRadioBtn.h"
 
-#include "platform/PageParts.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/Stage.h"
 
 LanguageRadioBtn::LanguageRadioBtn(platform::Clip* parent, const QString& value,
                                    const QString& label)

@@ -1,7 +1,7 @@
 #include "location/GetLocation.h"
 
-#include "platform/BoundedXml.h"
-#include "platform/Stage.h"
+#include "platform/io/BoundedXml.h"
+#include "platform/scene/Stage.h"
 
 #include <QLocale>
 #include <QUrlQuery>

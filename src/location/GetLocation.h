@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Clock.h"
-#include "platform/Geolocation.h"
-#include "platform/Http.h"
+#include "platform/devices/Geolocation.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Http.h"
+#include "platform/scene/Clip.h"
 
 #include <QDomDocument>
 

@@ -1,9 +1,9 @@
 #include "location/PopUpMessage.h"
 
 #include "model/LangText.h"
-#include "platform/PageParts.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
 
 PopUpMessage::PopUpMessage(platform::Clip* parent)
     : platform::Clip(parent, QStringLiteral("popUpMessage")) {

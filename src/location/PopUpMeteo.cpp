@@ -3,13 +3,13 @@
 #include "location/GetLocation.h"
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/InputField.h"
-#include "platform/InputRestriction.h"
-#include "platform/PageParts.h"
-#include "platform/Panel.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/controls/InputField.h"
+#include "platform/controls/InputRestriction.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/Stage.h"
 
 #include <QLinearGradient>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
+#include "platform/scene/Clip.h"
 
 #include <QDomElement>
 

@@ -1,7 +1,7 @@
 #include "model/FramedXml.h"
 
-#include "platform/BoundedXml.h"
-#include "platform/Storage.h"
+#include "platform/io/BoundedXml.h"
+#include "platform/io/Storage.h"
 
 #include <QXmlStreamReader>
 

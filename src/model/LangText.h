@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BoundedXml.h"
+#include "platform/io/BoundedXml.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "model/Model.h"
 
 #include "model/VibrationAI.h"
-#include "platform/Config.h"
+#include "platform/io/Config.h"
 
 #include <QJsonArray>
 

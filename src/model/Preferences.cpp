@@ -2,7 +2,7 @@
 
 #include "model/FramedXml.h"
 #include "model/Model.h"
-#include "platform/Clock.h"
+#include "platform/io/Clock.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

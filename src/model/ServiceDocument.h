@@ -2,7 +2,7 @@
 
 #include "model/FramedXml.h"
 #include "model/ReadReply.h"
-#include "platform/Storage.h"
+#include "platform/io/Storage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "model/VibrationAI.h"
 
 #include "model/Model.h"
-#include "platform/Vibrator.h"
+#include "platform/devices/Vibrator.h"
 
 void VibrationAI::vibra(int ms) {
     platform::Vibrator& motor = platform::Vibrator::device();

@@ -1,13 +1,13 @@
 #include "pages/InfoPage.h"
 
 #include "model/LangText.h"
-#include "platform/AccessibleTree.h"
-#include "platform/Bitmap.h"
-#include "platform/Device.h"
-#include "platform/PageParts.h"
-#include "platform/Picture.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Bitmap.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/devices/Device.h"
+#include "platform/scene/AccessibleTree.h"
+#include "platform/scene/SwipeAI.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

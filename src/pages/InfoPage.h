@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Http.h"
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
+#include "platform/io/Http.h"
 
 #include <QDomElement>
 

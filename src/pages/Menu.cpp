@@ -2,10 +2,10 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/AccessibleTree.h"
-#include "platform/Panel.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/AccessibleTree.h"
 
 #include <QLinearGradient>
 

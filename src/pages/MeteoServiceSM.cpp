@@ -2,8 +2,8 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/PageParts.h"
-#include "platform/TextField.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/TextField.h"
 
 MeteoServiceSM::MeteoServiceSM(platform::Clip* parent)
     : SubMenu(parent, QStringLiteral("meteoServiceSM"), QStringLiteral("optionMS"),

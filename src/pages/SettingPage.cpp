@@ -1,15 +1,14 @@
 #include "pages/SettingPage.h"
 
-#include "lang/LanguagePage.h"
 #include "model/LangText.h"
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SocialMeteoModeSM.h"
-#include "platform/Mirror.h"
-#include "platform/PageParts.h"
-#include "platform/Panel.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Mirror.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/SwipeAI.h"
 
 using platform::Event;
 
@@ -32,7 +31,6 @@ SettingPage::SettingPage(platform::Clip* parent)
 
     meteoServiceSM = new MeteoServiceSM(this);
     socialMeteoModeSM = new SocialMeteoModeSM(this);
-    languagePage = new LanguagePage(this);
     swipe =
         new platform::SwipeAI(this, {bg, optionsSettings}, QString(), QStringLiteral("closePage"));
 
@@ -41,8 +39,10 @@ SettingPage::SettingPage(platform::Clip* parent)
        [this](Event&) { meteoServiceSM->entra(); });
     on(QStringLiteral("socialMeteoModeMenuEvent"), {this, "smm"},
        [this](Event&) { socialMeteoModeSM->entra(); });
-    on(QStringLiteral("languageBtnEvent"), {this, "lang"},
-       [this](Event&) { languagePage->entra(); });
+    on(QStringLiteral("languageBtnEvent"), {this, "lang"}, [this](Event&) {
+        if (languagePage)
+            languagePage->entra();
+    });
     // These come from the options on this page; the page leaves before the controller acts.
     for (const char* name : {"changeCityMenuBtnEvent", "reloadTutorialEvent"})
         on(QString::fromLatin1(name), {this, name}, [this](Event&) { esci(); });
@@ -54,7 +54,8 @@ void SettingPage::placeEdges() {
     backBtn->setY(-300 - deltaH);
     meteoServiceSM->setPos(deltaH);
     socialMeteoModeSM->setPos(deltaH);
-    languagePage->setPos(deltaH);
+    if (languagePage)
+        languagePage->setPos(deltaH);
 }
 
 void SettingPage::setLang(const QDomElement& node) {
@@ -62,12 +63,16 @@ void SettingPage::setLang(const QDomElement& node) {
     if (!title.isEmpty())
         platform::PageParts::setTitle(pageTitle, title);
     optionsSettings->setLang(node);
-    languagePage->setLang(node);
     socialMeteoModeSM->setLang(node);
     meteoServiceSM->setLang(node);
     for (SubMenu* sub :
          {static_cast<SubMenu*>(socialMeteoModeSM), static_cast<SubMenu*>(meteoServiceSM)})
         sub->setRightToLeft(platform::Mirror::isRightToLeft(node.tagName()));
+}
+
+void SettingPage::setLanguagePage(platform::Page* page) {
+    languagePage = page;
+    placeEdges();
 }
 
 void SettingPage::leaving() {

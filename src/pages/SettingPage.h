@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
 
 #include <QDomElement>
 
-class LanguagePage;
 class MeteoServiceSM;
 class OptionsSettings;
 class SocialMeteoModeSM;
@@ -30,10 +29,12 @@ public:
     OptionsSettings* optionsSettings;
     MeteoServiceSM* meteoServiceSM;
     SocialMeteoModeSM* socialMeteoModeSM;
-    LanguagePage* languagePage;
+    // The language page is the languages' own; the controller hands it over once built.
+    platform::Page* languagePage = nullptr;
     platform::SwipeAI* swipe;
 
     void setLang(const QDomElement& node);
+    void setLanguagePage(platform::Page* page);
 
 protected:
     void placeEdges() override;

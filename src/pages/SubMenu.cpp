@@ -1,11 +1,11 @@
 #include "pages/SubMenu.h"
 
 #include "model/LangText.h"
-#include "platform/Mirror.h"
-#include "platform/PageParts.h"
-#include "platform/Picture.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Mirror.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/SwipeAI.h"
 
 using platform::Clip;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
 
 #include <QDomElement>
 #include <QStringList>

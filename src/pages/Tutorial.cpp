@@ -1,10 +1,10 @@
 #include "pages/Tutorial.h"
 
 #include "model/LangText.h"
-#include "platform/AccessibleTree.h"
-#include "platform/PageParts.h"
-#include "platform/Panel.h"
-#include "platform/TextField.h"
+#include "platform/controls/PageParts.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/AccessibleTree.h"
 
 using platform::Clip;
 using platform::Event;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/VibrationAI.h"
-#include "platform/Clock.h"
-#include "platform/Page.h"
-#include "platform/PhotoDevices.h"
-#include "platform/PhotoFile.h"
-#include "platform/StillCamera.h"
+#include "platform/controls/Page.h"
+#include "platform/devices/PhotoDevices.h"
+#include "platform/devices/PhotoFile.h"
+#include "platform/devices/StillCamera.h"
+#include "platform/io/Clock.h"
 
 #include <QDomElement>
 #include <QImage>

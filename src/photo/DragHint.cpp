@@ -1,6 +1,6 @@
 #include "photo/DragHint.h"
 
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 
 DragHint::DragHint(platform::Clip* parent) : platform::Clip(parent, QStringLiteral("drag")) {
     arrows_ = new platform::Picture(this, QStringLiteral("arrows"), QStringLiteral("dragHint"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clip.h"
+#include "platform/scene/Clip.h"
 
 namespace platform {
 class Picture;

@@ -1,13 +1,13 @@
 #include "photo/Graphic.h"
 
-#include "home/Condition.h"
-#include "home/Temperature.h"
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/Panel.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/Stage.h"
+#include "widgets/Condition.h"
+#include "widgets/Temperature.h"
 
 #include <QLinearGradient>
 

@@ -1,7 +1,7 @@
 #include "photo/PhotoButton.h"
 
 #include "model/VibrationAI.h"
-#include "platform/Stage.h"
+#include "platform/scene/Stage.h"
 
 PhotoButton::PhotoButton(platform::Clip* parent, const QString& name, const QString& art,
                          VibrationAI& vibration, bool needsEnable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 
 #include <functional>
 

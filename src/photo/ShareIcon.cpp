@@ -1,6 +1,6 @@
 #include "photo/ShareIcon.h"
 
-#include "platform/Stage.h"
+#include "platform/scene/Stage.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Clock.h"
+#include "platform/io/Clock.h"
+#include "platform/scene/Clip.h"
 
 // The animated share icon of the share-in-progress cover: three linked dots with a ring that
 // spreads from them. Its frames loop; each pass through frame 56 is counted, and back on

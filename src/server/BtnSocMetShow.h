@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 
 // The button that re-opens the social weather panel: it rises from below the bottom edge when
 // the panel has been dragged shut, and slides away again when pressed.

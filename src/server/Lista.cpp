@@ -1,10 +1,10 @@
 #include "server/Lista.h"
 
-#include "home/UpdateData.h"
 #include "model/Model.h"
 #include "model/ReadReply.h"
-#include "platform/Stage.h"
+#include "platform/scene/Stage.h"
 #include "server/MeteoDB.h"
+#include "widgets/UpdateData.h"
 
 #include <QJsonObject>
 #include <QPainterPath>

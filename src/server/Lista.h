@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Clock.h"
+#include "platform/io/Clock.h"
+#include "platform/scene/Clip.h"
 
 #include <QDomElement>
 #include <QJsonArray>

@@ -1,15 +1,15 @@
 #include "server/MeteoDB.h"
 
-#include "home/Condition.h"
-#include "home/Palette.h"
-#include "home/Temperature.h"
-#include "home/Termometro.h"
-#include "home/TextFit.h"
 #include "model/Model.h"
-#include "platform/AccessibleTree.h"
-#include "platform/Fonts.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/drawing/Fonts.h"
+#include "platform/scene/AccessibleTree.h"
+#include "widgets/Condition.h"
+#include "widgets/Palette.h"
+#include "widgets/Temperature.h"
+#include "widgets/Termometro.h"
+#include "widgets/TextFit.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

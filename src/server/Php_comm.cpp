@@ -2,7 +2,7 @@
 
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/BoundedXml.h"
+#include "platform/io/BoundedXml.h"
 #include "server/UrlVariables.h"
 
 Php_comm::Php_comm(platform::Clip* parent, platform::Http& http, QString makerBase)

@@ -2,8 +2,8 @@
 
 #include "model/ReadReply.h"
 #include "model/Reading.h"
-#include "platform/Clip.h"
-#include "platform/Http.h"
+#include "platform/io/Http.h"
+#include "platform/scene/Clip.h"
 
 #include <QDomDocument>
 

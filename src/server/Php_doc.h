@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clip.h"
-#include "platform/Http.h"
+#include "platform/io/Http.h"
+#include "platform/scene/Clip.h"
 
 #include <list>
 

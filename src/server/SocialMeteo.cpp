@@ -1,8 +1,8 @@
 #include "server/SocialMeteo.h"
 
 #include "model/Model.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
+#include "platform/controls/Picture.h"
+#include "platform/scene/Stage.h"
 #include "server/Lista.h"
 
 using platform::Clip;

@@ -1,6 +1,6 @@
 #include "weather/CloseElement.h"
 
-#include "platform/Picture.h"
+#include "platform/controls/Picture.h"
 #include "weather/HourlyFC.h"
 
 CloseElement::CloseElement(platform::Clip* container, const QString& name)

@@ -1,18 +1,18 @@
 #include "weather/ForecastDaily.h"
 
 #include "home/DaysDate.h"
-#include "home/Palette.h"
-#include "home/TextFit.h"
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/Picture.h"
-#include "platform/Stage.h"
-#include "platform/SwipeAI.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/Stage.h"
+#include "platform/scene/SwipeAI.h"
 #include "weather/ApiKeys.h"
 #include "weather/CloseElement.h"
 #include "weather/HourlyFC.h"
 #include "weather/ServiceMeteo.h"
+#include "widgets/Palette.h"
+#include "widgets/TextFit.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

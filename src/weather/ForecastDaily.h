@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Http.h"
-#include "platform/Page.h"
+#include "platform/controls/Page.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Http.h"
 #include "weather/TimeZoneLookup.h"
 
 #include <QDateTime>

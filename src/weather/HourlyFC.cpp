@@ -1,13 +1,13 @@
 #include "weather/HourlyFC.h"
 
-#include "home/Condition.h"
-#include "home/Palette.h"
-#include "home/TextFit.h"
 #include "model/LangText.h"
 #include "model/Model.h"
-#include "platform/AccessibleTree.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/AccessibleTree.h"
+#include "widgets/Condition.h"
+#include "widgets/Palette.h"
+#include "widgets/TextFit.h"
 
 #include <algorithm>
 #include <cmath>

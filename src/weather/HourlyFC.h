@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clip.h"
+#include "platform/scene/Clip.h"
 
 #include <QDateTime>
 #include <QDomElement>

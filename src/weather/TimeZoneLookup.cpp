@@ -1,7 +1,7 @@
 #include "weather/TimeZoneLookup.h"
 
-#include "platform/BoundedXml.h"
-#include "platform/Clock.h"
+#include "platform/io/BoundedXml.h"
+#include "platform/io/Clock.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BoundedXml.h"
-#include "platform/Http.h"
+#include "platform/io/BoundedXml.h"
+#include "platform/io/Http.h"
 
 #include <QByteArray>
 #include <QString>

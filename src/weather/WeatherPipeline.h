@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Reading.h"
-#include "platform/Clock.h"
-#include "platform/Http.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Http.h"
 #include "weather/ServiceMeteo.h"
 #include "weather/TimeZoneLookup.h"
 

@@ -1,6 +1,6 @@
 #include "ads/AdMobExample.h"
 #include "model/Model.h"
-#include "platform/Stage.h"
+#include "platform/scene/Stage.h"
 #include "support/AppFixture.h"
 #include "support/RecordingAdsSdk.h"
 #include "weather/ForecastDaily.h"

@@ -5,7 +5,7 @@
 #include "location/PopUpMeteo.h"
 #include "pages/SettingPage.h"
 #include "photo/Camera.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
 #include "server/Php_comm.h"
 #include "server/Php_doc.h"
 #include "support/AppFixture.h"

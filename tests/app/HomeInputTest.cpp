@@ -10,8 +10,8 @@
 #include "pages/SettingPage.h"
 #include "pages/SocialMeteoModeSM.h"
 #include "photo/Camera.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
 #include "weather/ForecastDaily.h"
 

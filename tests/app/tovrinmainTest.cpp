@@ -3,18 +3,18 @@
 #include "home/DaySett.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
-#include "home/UpdateData.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "pages/Menu.h"
 #include "pages/Tutorial.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
+#include "widgets/UpdateData.h"
 
 #include <gtest/gtest.h>
 

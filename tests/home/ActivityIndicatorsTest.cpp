@@ -1,10 +1,10 @@
 #include "HomeFixture.h"
 
 #include "home/Loading.h"
-#include "home/UpdateData.h"
 #include "model/LangText.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "widgets/UpdateData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "HomeFixture.h"
 
 #include "home/Clock.h"
-#include "home/Condition.h"
 #include "home/Meteo.h"
 #include "home/OrologioBG.h"
-#include "photo/ShareTool.h"
-#include "platform/Markup.h"
-#include "platform/Panel.h"
-#include "platform/TextField.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/TextField.h"
+#include "platform/drawing/Markup.h"
+#include "widgets/Condition.h"
+#include "widgets/ShareTool.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "home/DaySett.h"
 #include "home/DaysDate.h"
 #include "model/LangText.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
 
 #include <gtest/gtest.h>
 

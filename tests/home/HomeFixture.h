@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/Model.h"
-#include "platform/Fonts.h"
-#include "platform/Stage.h"
-#include "platform/Vibrator.h"
+#include "platform/devices/Vibrator.h"
+#include "platform/drawing/Fonts.h"
+#include "platform/scene/Stage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "HomeFixture.h"
 
-#include "home/ClippedPicture.h"
-#include "home/Condition.h"
 #include "home/Meteo.h"
-#include "home/Termometro.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
+#include "widgets/ClippedPicture.h"
+#include "widgets/Condition.h"
+#include "widgets/Termometro.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The city field's allowed characters come from the language pack, which the maker server may
 // replace: the embedded charset must mean exactly what it says, and no downloaded charset may
 // turn into syntax, let line breaks in or split a character.
-#include "platform/InputRestriction.h"
+#include "platform/controls/InputRestriction.h"
 #include "lang/LangPack.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "model/LangText.h"
 #include "model/Model.h"
 #include "model/Preferences.h"
-#include "platform/Clock.h"
-#include "platform/Stage.h"
-#include "platform/Storage.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Storage.h"
+#include "platform/scene/Stage.h"
 #include "server/Php_comm.h"
 #include "support/FakeHttp.h"
 

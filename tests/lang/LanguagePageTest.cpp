@@ -2,8 +2,8 @@
 #include "lang/LanguageRadioBtn.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SettingPage.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ struct Languages : AppFixture {
         stage.release(row);
         clock.advance(1000);
     }
-    LanguagePage* page() const { return app->settingPage->languagePage; }
+    LanguagePage* page() const { return app->languagePage; }
     QPointF centre(platform::Clip* c) const { return c->toStage(c->hitArea().center()); }
     void press(LanguageRadioBtn* b, double dy) {
         const QPointF at = centre(b->langBtn);

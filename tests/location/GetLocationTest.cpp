@@ -2,7 +2,7 @@
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/Preferences.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>

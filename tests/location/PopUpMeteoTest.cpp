@@ -1,8 +1,8 @@
 #include "location/PopUpMeteo.h"
 #include "location/GetLocation.h"
 #include "location/PopUpMessage.h"
-#include "platform/InputField.h"
-#include "platform/Picture.h"
+#include "platform/controls/InputField.h"
+#include "platform/controls/Picture.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>

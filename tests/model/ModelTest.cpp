@@ -1,5 +1,5 @@
 #include "model/Model.h"
-#include "platform/Vibrator.h"
+#include "platform/devices/Vibrator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/Preferences.h"
 #include "model/Model.h"
-#include "platform/Clock.h"
-#include "platform/Storage.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Storage.h"
 
 #include <gtest/gtest.h>
 

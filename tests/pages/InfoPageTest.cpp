@@ -2,8 +2,8 @@
 #include "home/Clock.h"
 #include "home/OrologioBG.h"
 #include "pages/SettingPage.h"
-#include "platform/Bitmap.h"
-#include "platform/TextField.h"
+#include "platform/controls/Bitmap.h"
+#include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
 #include "support/UrlRecorder.h"
 

@@ -6,10 +6,11 @@
 #include "pages/MeteoServiceSM.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SocialMeteoModeSM.h"
-#include "platform/Picture.h"
-#include "platform/ScriptRunner.h"
-#include "platform/TextField.h"
-#include "platform/Vibrator.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/devices/Vibrator.h"
+#include "platform/scene/SceneBounds.h"
 #include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
@@ -226,7 +227,7 @@ TEST(SettingsPage, TheLanguagesTexts) {
 TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     Settings f;
     OptionsSettings* o = f.options();
-    const auto at = [](platform::Clip* c) { return platform::ScriptRunner::sceneBounds(*c); };
+    const auto at = [](platform::Clip* c) { return platform::sceneBounds(*c); };
     const QRectF label = at(o->weatherService), value = at(o->meteoServicetxt);
     const QRectF metricTouch = at(o->metricUnitsBtn);
     f.app->langPacks().clickRadioLangBtnFnct("ar");
@@ -247,7 +248,7 @@ TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     // The sub-menus and the language buttons too.
     MeteoServiceSM* service = f.page()->meteoServiceSM;
     EXPECT_GT(at(service->radios[0]).center().x(), at(service->labels[0]).center().x());
-    const LanguageRadioBtn* english = f.page()->languagePage->buttons.at(1);
+    const LanguageRadioBtn* english = f.app->languagePage->buttons.at(1);
     EXPECT_GT(at(english->radioBtn).center().x(), at(english->languageLabel).center().x());
     // Back in English, everything where it was; asked twice, nothing moves.
     f.app->langPacks().clickRadioLangBtnFnct("en");

@@ -2,9 +2,10 @@
 #include "location/PopUpMeteo.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SettingPage.h"
-#include "platform/ScriptRunner.h"
-#include "platform/StageView.h"
-#include "platform/TextField.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/SceneBounds.h"
+#include "platform/scene/StageView.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
 #include "server/SocialMeteo.h"
@@ -105,7 +106,7 @@ TEST(Tutorial, RowsFilledWhileAStepShowsAreDimmedByTheVeil) {
     f.clock.advance(1000);
     QCoreApplication::processEvents();
     const QImage screen = view.screenshot();
-    const QRectF row = platform::ScriptRunner::sceneBounds(*f.app->socialMeteo->lista->rows[0]);
+    const QRectF row = platform::sceneBounds(*f.app->socialMeteo->lista->rows[0]);
     ASSERT_FALSE(row.isEmpty());
     // The row's light ground, beside its last text, and the dial's, both under the veil.
     const QColor ground = screen.pixelColor(QPoint(int(row.right()) - 3, int(row.center().y())));

@@ -4,12 +4,13 @@
 #include "photo/Graphic.h"
 #include "photo/PhotoButton.h"
 #include "photo/ShareIcon.h"
-#include "platform/Bitmap.h"
-#include "platform/Panel.h"
-#include "platform/PhotoFile.h"
-#include "platform/ScriptRunner.h"
-#include "platform/TextField.h"
-#include "platform/Vibrator.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/controls/Bitmap.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/TextField.h"
+#include "platform/devices/PhotoFile.h"
+#include "platform/devices/Vibrator.h"
+#include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ struct PhotoPage : AppFixture {
         platform::Vibrator::device().clearHistory();
     }
     Camera* page() const { return app->camera; }
-    QPointF centre(platform::Clip* c) const {
-        return platform::ScriptRunner::sceneBounds(*c).center();
-    }
+    QPointF centre(platform::Clip* c) const { return platform::sceneBounds(*c).center(); }
     void tap(platform::Clip* c) {
         stage.press(centre(c));
         stage.release(centre(c));

@@ -1,12 +1,12 @@
 #include "photo/Graphic.h"
 
-#include "home/Condition.h"
 #include "model/LangText.h"
 #include "photo/Camera.h"
-#include "platform/TextField.h"
+#include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
+#include "widgets/Condition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/Model.h"
-#include "platform/Stage.h"
+#include "platform/scene/Stage.h"
 #include "server/Php_comm.h"
 #include "server/Php_doc.h"
 #include "server/UrlVariables.h"

@@ -1,13 +1,13 @@
 #include "home/HomeFixture.h"
 
-#include "home/UpdateData.h"
 #include "model/ReadReply.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
 #include "server/SocialMeteo.h"
+#include "widgets/UpdateData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

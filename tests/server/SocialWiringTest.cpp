@@ -1,15 +1,15 @@
-#include "home/UpdateData.h"
 #include "lang/LangPacks.h"
 #include "pages/Menu.h"
-#include "platform/Picture.h"
-#include "platform/TextField.h"
-#include "platform/Vibrator.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/devices/Vibrator.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
 #include "server/Php_comm.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "widgets/UpdateData.h"
 
 #include <QFile>
 #include <QUrl>

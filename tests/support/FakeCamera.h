@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StillCamera.h"
+#include "platform/devices/StillCamera.h"
 
 // A camera that the test drives: it says whether there is one, and answers the request it
 // holds with whatever the test hands it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geolocation.h"
+#include "platform/devices/Geolocation.h"
 
 // A position service that the test drives: it says whether there is one, and hands out the
 // positions the test gives while updates are asked for.

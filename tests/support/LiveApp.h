@@ -3,12 +3,12 @@
 #include "app/tovrinmain.h"
 #include "model/Model.h"
 #include "pages/Tutorial.h"
-#include "platform/Config.h"
-#include "platform/DesktopAdsSdk.h"
-#include "platform/Http.h"
-#include "platform/QtGeolocation.h"
-#include "platform/Stage.h"
-#include "platform/Storage.h"
+#include "platform/devices/DesktopAdsSdk.h"
+#include "platform/devices/QtGeolocation.h"
+#include "platform/io/Config.h"
+#include "platform/io/Http.h"
+#include "platform/io/Storage.h"
+#include "platform/scene/Stage.h"
 #include "support/PhotoRig.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/DesktopPhotoPicker.h"
-#include "platform/DesktopShareSheet.h"
-#include "platform/DeviceAnswers.h"
-#include "platform/PhotoDevices.h"
+#include "platform/devices/DesktopPhotoPicker.h"
+#include "platform/devices/DesktopShareSheet.h"
+#include "platform/devices/DeviceAnswers.h"
+#include "platform/devices/PhotoDevices.h"
 #include "support/FakeCamera.h"
 
 #include <QDir>

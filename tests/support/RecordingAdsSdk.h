@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AdsSdk.h"
+#include "platform/devices/AdsSdk.h"
 
 #include <QStringList>
 

@@ -1,18 +1,19 @@
 #include "home/HomeFixture.h"
 
 #include "app/AppServices.h"
-#include "home/Condition.h"
 #include "home/DaysDate.h"
 #include "model/LangText.h"
-#include "platform/Picture.h"
-#include "platform/ScriptRunner.h"
-#include "platform/TextField.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/TextField.h"
+#include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
 #include "support/FakeHttp.h"
 #include "weather/CloseElement.h"
 #include "weather/ForecastDaily.h"
 #include "weather/HourlyFC.h"
 #include "weather/WeatherPipeline.h"
+#include "widgets/Condition.h"
 
 #include <QUrlQuery>
 
@@ -277,7 +278,7 @@ TEST(ForecastPage, RowsOfAClosedPageAreLaidOutWhenTheirDayShowsOrTheTreeIsMeasur
     // Whatever reads the tree's bounds reads them laid out.
     Page u;
     u.load(forecastXml(dec23.addSecs(6 * 3600), 16));
-    platform::ScriptRunner::sceneBounds(*u.page);
+    platform::sceneBounds(*u.page);
     EXPECT_TRUE(laidOut(firstOfDay(u, 1)));
 }
 

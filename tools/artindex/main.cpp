@@ -3,7 +3,7 @@
 // invalid by itself, as it would any other file. The bounds of each frame are those of the SVG
 // renderer the app is built with, so the app finds the same without parsing the file.
 
-#include "platform/ArtIndex.h"
+#include "platform/drawing/ArtIndex.h"
 
 #include <QFile>
 #include <QFileInfo>

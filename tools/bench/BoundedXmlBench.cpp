@@ -1,7 +1,7 @@
 // What the bounded reading of outside XML costs on the local services' real replies, against
 // building the tree alone, and how soon it refuses a reply nested 200 000 deep.
 #include "model/LangText.h"
-#include "platform/BoundedXml.h"
+#include "platform/io/BoundedXml.h"
 #include "weather/ServiceMeteo.h"
 #include "weather/TimeZoneLookup.h"
 

@@ -3,11 +3,11 @@
 // encoded).
 #include "photo/Camera.h"
 #include "photo/Graphic.h"
-#include "platform/Bitmap.h"
-#include "platform/Clip.h"
-#include "platform/DesktopPhotoDevices.h"
-#include "platform/PhotoFile.h"
-#include "platform/Stage.h"
+#include "platform/controls/Bitmap.h"
+#include "platform/devices/DesktopPhotoDevices.h"
+#include "platform/devices/PhotoFile.h"
+#include "platform/scene/Clip.h"
+#include "platform/scene/Stage.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/io/Clock.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+class Stage;
+class StageView;
+class Clip;
+class DeviceAnswers;
+
+// Drives the app from a script, one command a line (times in milliseconds of the stage's
+// clock, real ones in the app; positions in design units, or "@path" for the centre of an
+// element): wait, tap, press, move, release, swipe, key, type, screenshot, dump, pick,
+// camera, quit.
+class ScriptRunner : public QObject {
+    Q_OBJECT
+public:
+    ScriptRunner(Stage& stage, StageView& view, std::function<QJsonObject()> modelDump);
+
+    bool load(const QString& path, QString* error);
+    void setLines(const QStringList& lines) { lines_ = lines; }
+    // Where "pick FILE" and "camera FILE" leave their files for the device's next requests.
+    void setDeviceAnswers(DeviceAnswers* answers) { answers_ = answers; }
+    void start();
+
+    // The display tree as the dump writes it.
+    static QJsonArray dumpNodes(const Clip& root);
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void next();
+    void fail(const QString& message);
+    void swipeStep(QPointF from, QPointF to, int steps, int i, int stepMs);
+    void after(int ms, std::function<void()> fn);
+
+    Stage& stage_;
+    StageView& view_;
+    std::function<QJsonObject()> modelDump_;
+    QStringList lines_;
+    int at_ = 0;
+    Timer timer_;
+    std::function<void()> pending_; // what timer_ runs next
+    DeviceAnswers* answers_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/devices/Vibrator.h"
+
+namespace platform {
+
+Vibrator& Vibrator::device() {
+    static Vibrator vibrator;
+    return vibrator;
+}
+
+void Vibrator::vibrate(int ms) {
+    if (canVibrate_ && ms > 0)
+        history_.push_back(ms);
+}
+
+} // namespace platform

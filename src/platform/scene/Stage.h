@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/io/Clock.h"
+#include "platform/scene/Clip.h"
+#include "platform/scene/Tween.h"
+
+#include <QGraphicsScene>
+#include <QPointF>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum class Key { Back, Menu, Enter, Other };
+
+struct KeyEvent {
+    Key key;
+    bool consumed = false; // set by a listener to prevent the platform's default action
+};
+
+// Where typed text goes.
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    virtual void insertText(const QString& text) = 0;
+    virtual void deleteBackward() = 0;
+};
+
+// What every clip of one display tree shares: the clock, the tweens, the scene, and touch and
+// key input in design units.
+class Stage {
+public:
+    explicit Stage(Clock& clock);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    Clock& clock() const { return clock_; }
+    Tweener& tweener() { return tweener_; }
+    QGraphicsScene& scene() { return scene_; }
+    Clip* root() const { return root_; }
+
+    // Touch input. A press bubbles "press" from the clip under the finger; a release is given
+    // first to every release listener, then "click" bubbles from the clip under the finger
+    // when it is the one that was pressed.
+    void press(QPointF p);
+    void move(QPointF p);
+    void release(QPointF p);
+    QPointF pointer() const { return pointer_; }
+    void addReleaseListener(HandlerId id, std::function<void(QPointF)> fn);
+    void removeReleaseListener(const HandlerId& id);
+
+    // A clip that follows the finger, kept inside bounds (its parent's coordinates).
+    void startDrag(Clip* clip, const QRectF& bounds);
+    void stopDrag();
+    Clip* dragged() const { return drag_.clip; }
+
+    // Typed, pasted and composed text goes to the one text input that has the focus, if any.
+    void setTextInput(TextInput* input) { textInput_ = input; }
+    TextInput* textInput() const { return textInput_; }
+    void typeText(const QString& text);
+    void deleteBackward();
+
+    // The keyboard's focus among the controls shown now, marked by a ring drawn over
+    // everything. Tab order is the order of the screen.
+    Clip* focus() const { return focus_; }
+    void setFocus(Clip* clip);
+    void moveFocus(bool backwards);
+    // Enter or Space on the focused control: what a tap on it does. False with no focus.
+    bool activateFocus();
+
+    // Runs every layout put off until its clip is measured (Clip::layOutLater): what reads
+    // positions and bounds of the tree calls it first.
+    void settleLayouts();
+
+    // Device keys; returns whether a listener consumed the key.
+    bool keyDown(Key key);
+    void addKeyListener(HandlerId id, std::function<void(KeyEvent&)> fn);
+    void removeKeyListener(const HandlerId& id);
+
+private:
+    friend class Clip;
+    void setRoot(Clip* root);
+    void forget(Clip* clip);
+    void queueLayout(Clip* clip) { pendingLayouts_.push_back(clip); }
+    void dropLayout(Clip* clip);
+
+    template <class Fn> struct Listener {
+        HandlerId id;
+        Fn fn;
+    };
+    Clock& clock_;
+    Tweener tweener_;
+    QGraphicsScene scene_;
+    Clip* root_ = nullptr;
+    Clip* pressed_ = nullptr;
+    QPointF pointer_;
+    std::vector<Listener<std::function<void(QPointF)>>> releaseListeners_;
+    std::vector<Listener<std::function<void(KeyEvent&)>>> keyListeners_;
+    TextInput* textInput_ = nullptr;
+    Clip* focus_ = nullptr;
+    Clip* focusRing_ = nullptr;
+    std::vector<Clip*> pendingLayouts_;
+    struct Drag {
+        Clip* clip = nullptr;
+        QRectF bounds;
+        QPointF grabOffset;
+    } drag_;
+};
+
+} // namespace platform

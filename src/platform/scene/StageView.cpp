@@ -1,0 +1,188 @@
+#include "platform/scene/StageView.h"
+
+#include "platform/scene/ClipAccessible.h"
+#include "platform/scene/Stage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include <QTimer>
+#include <cmath>
+
+namespace platform {
+
+StageView::StageView(Stage& stage, QSize devicePixels)
+    : QGraphicsView(&stage.scene()), stage_(stage) {
+    ClipAccessible::install();
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    setBackgroundBrush(Qt::black);
+    // The view paints every pixel itself (the black brush, then the scene): no second fill of
+    // the widget's own background under each repaint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    // Composed text (accents, other scripts) reaches the focused text input.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    resize(devicePixels);
+    setFixedSize(devicePixels);
+}
+
+void StageView::setVisibleArea(const QRectF& designRect) {
+    area_ = designRect;
+    setSceneRect(area_);
+    fitInView(area_, Qt::KeepAspectRatio);
+}
+
+void StageView::drawBackground(QPainter* p, const QRectF& rect) {
+    if (!part_.isNull()) {
+        // Painting one rectangle of a larger region: clip to it, so that every picture is
+        // copied under a plain rectangle (see paintEvent). The painter's state is not saved
+        // around the background, so the clip holds for the items drawn after it.
+        const QTransform t = p->worldTransform();
+        p->resetTransform();
+        p->setClipRect(part_);
+        p->setWorldTransform(t);
+    }
+    // Filling the whole screen under a backdrop that covers it anyway costs a full pass over
+    // every pixel: only what lies outside it is filled.
+    const QRect inner(
+        QPoint(int(std::ceil(backdrop_.left())), int(std::ceil(backdrop_.top()))),
+        QPoint(int(std::floor(backdrop_.right())) - 1, int(std::floor(backdrop_.bottom())) - 1));
+    const QRegion outside =
+        QRegion(rect.toAlignedRect()) - QRegion(backdrop_.isEmpty() ? QRect() : inner);
+    for (const QRect& part : outside)
+        p->fillRect(part, backgroundBrush());
+}
+
+void StageView::resizeEvent(QResizeEvent* e) {
+    QGraphicsView::resizeEvent(e);
+    if (!area_.isEmpty())
+        fitInView(area_, Qt::KeepAspectRatio);
+}
+
+void StageView::paintEvent(QPaintEvent* e) {
+    // Under a clip of several rectangles the raster engine draws even a plain copy of a
+    // picture line by line, and hands every batch of lines to its thread pool; under one
+    // rectangle it copies directly. A region is therefore painted one rectangle at a time.
+    const QRegion region = e->region();
+    if (region.rectCount() <= 1) {
+        QGraphicsView::paintEvent(e);
+    } else {
+        for (const QRect& r : region) {
+            part_ = r;
+            QPaintEvent part(r);
+            QGraphicsView::paintEvent(&part);
+        }
+        part_ = QRect();
+    }
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &StageView::firstFramePainted);
+    }
+}
+
+QImage StageView::screenshot() {
+    // Through the viewport's own painting, so the picture is what the screen shows, from the
+    // same item caches.
+    return viewport()->grab().toImage();
+}
+
+void StageView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The finger takes over from the keyboard: the ring goes.
+    stage_.setFocus(nullptr);
+    stage_.press(mapToScene(e->position().toPoint()));
+}
+
+void StageView::mouseMoveEvent(QMouseEvent* e) {
+    stage_.move(mapToScene(e->position().toPoint()));
+}
+
+void StageView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        stage_.release(mapToScene(e->position().toPoint()));
+}
+
+void StageView::wheelEvent(QWheelEvent* e) {
+    e->ignore();
+} // the canvas never scrolls
+
+bool StageView::focusNextPrevChild(bool) {
+    return false; // Tab moves among the stage's controls, not the window's widgets
+}
+
+void StageView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        stage_.moveFocus(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    // Enter and Space act on the focused control; Space types when a text input has the keys.
+    const bool activates = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                           (e->key() == Qt::Key_Space && !stage_.textInput());
+    if (activates && stage_.activateFocus())
+        return;
+    // Editing keys go to a focused text input; Enter, Escape and the device keys never do.
+    if (stage_.textInput()) {
+        if (e->key() == Qt::Key_Backspace) {
+            stage_.deleteBackward();
+            return;
+        }
+        if (e->matches(QKeySequence::Paste)) {
+            stage_.typeText(QGuiApplication::clipboard()->text());
+            return;
+        }
+        const QString typed = e->text();
+        if (!typed.isEmpty() && typed.front().isPrint() &&
+            !(e->modifiers() & Qt::ControlModifier)) {
+            stage_.typeText(typed);
+            return;
+        }
+    }
+    Key key = Key::Other;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+        key = Key::Back;
+        break;
+    case Qt::Key_F1:
+    case Qt::Key_Menu:
+        key = Key::Menu;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = Key::Enter;
+        break;
+    default:
+        break;
+    }
+    const bool consumed = stage_.keyDown(key);
+    if (key == Key::Back && !consumed)
+        emit backNotConsumed();
+}
+
+void StageView::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty())
+        stage_.typeText(e->commitString());
+    e->accept();
+}
+
+QVariant StageView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return stage_.textInput() != nullptr;
+    return QGraphicsView::inputMethodQuery(query);
+}
+
+} // namespace platform
