@@ -489,7 +489,7 @@ void tovrinmain::closePopUpMessageTO() {
 }
 
 void tovrinmain::cameraAccessFnct(Event*) {
-    camera->setOra(ora, minuto, secondo);
+    camera->setOra(now_.ora, now_.minuto, now_.secondo);
     camera->access();
 }
 
@@ -514,15 +514,7 @@ void tovrinmain::openPopUp(Event*) {
 }
 
 void tovrinmain::readClock() {
-    const QDateTime now = stage().clock().localTime();
-    ora = now.time().hour();
-    minuto = now.time().minute();
-    secondo = now.time().second();
-    giorno = now.date().day();
-    mese = now.date().month() - 1;
-    giornoSett = now.date().dayOfWeek() % 7;
-    bg->clock->setOra(ora, minuto, secondo);
-    updateGiorno(giorno, mese, meseArray[mese], giornoSett);
+    showTime(TimeParts::of(stage().clock().localTime()));
 }
 
 void tovrinmain::aggiornaTempoViaSistema() {
@@ -530,23 +522,21 @@ void tovrinmain::aggiornaTempoViaSistema() {
     // epoch; the costlier local-time conversion runs only once it has changed.
     const qint64 epochMs = stage().clock().epochMs();
     const qint64 intoSecond = (epochMs % 1000 + 1000) % 1000;
-    secondo = int(((epochMs / 1000) % 60 + 60) % 60);
-    if (secondo != oldSecondo) {
-        oldSecondo = secondo;
-        const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs);
-        secondo = now.time().second();
-        minuto = now.time().minute();
-        ora = now.time().hour();
-        giorno = now.date().day();
-        mese = now.date().month() - 1;
-        giornoSett = now.date().dayOfWeek() % 7;
-        bg->clock->setOra(ora, minuto, secondo);
-        updateGiorno(giorno, mese, meseArray[mese], giornoSett);
+    const int second = int(((epochMs / 1000) % 60 + 60) % 60);
+    if (second != oldSecondo) {
+        oldSecondo = second;
+        showTime(TimeParts::of(QDateTime::fromMSecsSinceEpoch(epochMs)));
     }
     // Nothing to show before the next second: sleep until the wall clock reaches it. A wake
     // that comes a little early finds the same second and sleeps the rest of the way.
     tick_.setDelay(int(1000 - intoSecond));
     tick_.start();
+}
+
+void tovrinmain::showTime(const TimeParts& t) {
+    now_ = t;
+    bg->clock->setOra(t.ora, t.minuto, t.secondo);
+    updateGiorno(t.giorno, t.mese, meseArray[t.mese], t.giornoSett);
 }
 
 void tovrinmain::updateGiorno(int day, int month, const QString& monthKey, int weekday) {

@@ -4,6 +4,7 @@
 #include "lang/LangPacks.h"
 #include "model/Preferences.h"
 #include "model/ServiceDocument.h"
+#include "model/TimeParts.h"
 #include "platform/io/Clock.h"
 #include "platform/scene/Clip.h"
 #include "platform/scene/Stage.h"
@@ -57,7 +58,41 @@ public:
     QRectF visibleArea() const;
     // Where the opaque backdrop of the home screen lies, in design units.
     QRectF backdropArea() const;
+    // How the design canvas sits on the screen: its scale and the margins beside and above it,
+    // in design units.
+    double scale() const { return scaleFactor; }
+    QSizeF margins() const { return {deltaW, deltaH}; }
 
+    // The collaborators that hold the weather's and the languages' operations.
+    WeatherPipeline& weather() { return *weather_; }
+    LangPacks& langPacks() { return *langPacks_; }
+
+    // A read reply of the maker server: the social list, the language pack, the document
+    // version and the run-time parameters. Runs once for the first reply after it is armed.
+    void populateData(platform::Event* e = nullptr);
+    void armParseData();
+
+    // What the files and the language packs come back with.
+    void startTutorial() override;
+    void applyPreferences(bool fetchWeather) override;
+    void getNewDocument() override;
+    void applyLanguage(const QDomElement& node, const QString& code,
+                       const QString& charset) override;
+
+    // The time as the clock face was last given it.
+    const TimeParts& time() const { return now_; }
+    // Whether the message pop-up waits to close by itself.
+    bool messageClosing() const { return toTimer.running(); }
+
+    static double getOrientationSwipe(double dx, double dy);
+    static bool dist(double dx, double dy);
+    // A message of the message pop-up: the language's text, or the English one.
+    static QString messageText(const QString& key, const QString& english);
+
+signals:
+    void exitRequested(int code);
+
+private:
     // Screen fitting.
     const int appOriginalWidth = 480;
     const int appOriginalHeight = 800;
@@ -67,7 +102,7 @@ public:
     double deltaW = 0, deltaH = 0;
     bool debug = false;
 
-    // Children.
+    // Children, in the order they are drawn.
     OrologioBG* bg;
     platform::Clip* bg_fake;
     platform::Picture* backdrop; // the art behind everything, opaque from edge to edge
@@ -90,26 +125,10 @@ public:
     Php_comm* php_comm;
     Php_doc* php_doc;
 
-    // The collaborators that hold the weather's and the languages' operations.
-    WeatherPipeline& weather() { return *weather_; }
-    LangPacks& langPacks() { return *langPacks_; }
-
-    // A read reply of the maker server: the social list, the language pack, the document
-    // version and the run-time parameters. Runs once for the first reply after it is armed.
-    void populateData(platform::Event* e = nullptr);
-    void armParseData();
-
-    // What the files and the language packs come back with.
-    void startTutorial() override;
-    void applyPreferences(bool fetchWeather) override;
-    void getNewDocument() override;
-    void applyLanguage(const QDomElement& node, const QString& code,
-                       const QString& charset) override;
-
     // Home gestures, keys and the time tick.
     double mdInitX = 0, mdInitY = 0;
     bool cameraActive = false;
-    int ora = 0, minuto = 0, secondo = 0, giorno = 0, mese = 0, giornoSett = 0;
+    TimeParts now_;
     int oldSecondo = 1000000000;
     int oldGiorno = 1000000000;
     const QStringList meseArray{"January",   "February", "March",    "April",
@@ -119,11 +138,11 @@ public:
 
     void stageMdFnct(platform::Event& e);
     void stageMuFnct(QPointF at);
-    static double getOrientationSwipe(double dx, double dy);
-    static bool dist(double dx, double dy);
     void esciMenu(platform::Event* tap = nullptr);
     bool _onKeyDown(platform::Key key);
     void aggiornaTempoViaSistema();
+    // Gives the clock face the time, and the date indicators a new day.
+    void showTime(const TimeParts& t);
     void updateGiorno(int day, int month, const QString& monthKey, int weekday);
     void closePopUpMessageTO();
     void cameraAccessFnct(platform::Event* e = nullptr);
@@ -132,13 +151,7 @@ public:
     void settFunc(platform::Event* e = nullptr);
     void infoFunc(platform::Event* e = nullptr);
     void openPopUp(platform::Event* e = nullptr);
-    // A message of the message pop-up: the language's text, or the English one.
-    static QString messageText(const QString& key, const QString& english);
 
-signals:
-    void exitRequested(int code);
-
-private:
     void fitScreen();
     void layoutEdges();
     void loadEmbeddedLangPack();

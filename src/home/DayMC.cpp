@@ -34,6 +34,7 @@ void DayMC::updateDay(int day, int, const QString& monthKey) {
         TextFit::fit(giornoLbl, textWidth, 16);
     }
     _giorno = day;
+    emit updated();
 }
 
 void DayMC::setLang() {

@@ -25,6 +25,10 @@ public:
     int giorno() const { return _giorno; }
     const std::optional<QString>& monthKey() const { return _maseArr; }
 
+signals:
+    // At every update, whether it redraws or not: what feeds the window can be counted.
+    void updated();
+
 private:
     void drawMonth();
 

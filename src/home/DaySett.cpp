@@ -40,6 +40,7 @@ void DaySett::updateDay(int weekday) {
     if (weekday < 0 || weekday > 6)
         return;
     lancetta->setRotation(angleOf(weekday));
+    emit updated();
 }
 
 void DaySett::setLang(const QDomElement& node) {

@@ -28,6 +28,10 @@ public:
     static double angleOf(int weekday) { return weekday * 360.0 / 7.0; }
     static constexpr double labelRadius = 29;
 
+signals:
+    // At every update: what feeds the dial can be counted.
+    void updated();
+
 private:
     std::array<platform::TextField*, 7> labels() const {
         return {sun, mon, tue, wed, thu, fri, sat};

@@ -3,6 +3,7 @@
 #include "platform/scene/Stage.h"
 #include "support/AppFixture.h"
 #include "support/RecordingAdsSdk.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ TEST(AdPlacement, TheThirdSwipeToTheForecastShowsNoInterstitial) {
         f.stage.move({240, 200});
         f.stage.release({240, 300});
         f.clock.advance(1000);
-        f.app->forecastDaily->esci();
+        screens(f.app).forecastDaily->esci();
         f.clock.advance(1000);
     }
     EXPECT_EQ(f.ads.calls.count("show interstitial"), 2);

@@ -3,6 +3,7 @@
 #include "photo/Camera.h"
 #include "support/AppFixture.h"
 #include "support/FakeHttp.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,10 @@ TEST(Tracker, ThePagesReportsReachTheTracker) {
         const char* event;
         QString path;
     } cases[] = {
-        {f.app->camera, "tracciaShare", "/Bvt/ShareToSN/Milan, Italy"},
-        {f.app->camera, "tracciaSelectPhoto", "/Bvt/SelectPhotoFromLocal"},
-        {f.app->camera, "tracciaShotPhoto", "/Bvt/ShotPhotoFromCamera"},
-        {f.app->infoPage, "tracciaGetQMK", "/Bvt/QMKonPlayStore"},
+        {screens(f.app).camera, "tracciaShare", "/Bvt/ShareToSN/Milan, Italy"},
+        {screens(f.app).camera, "tracciaSelectPhoto", "/Bvt/SelectPhotoFromLocal"},
+        {screens(f.app).camera, "tracciaShotPhoto", "/Bvt/ShotPhotoFromCamera"},
+        {screens(f.app).infoPage, "tracciaGetQMK", "/Bvt/QMKonPlayStore"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);

@@ -9,6 +9,7 @@
 #include "server/Php_comm.h"
 #include "server/Php_doc.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
@@ -53,19 +54,19 @@ TEST(EventRouting, ParametersOfAReadReply) {
 
 TEST(EventRouting, SettingsPageLeavesBeforeTheCityChooserOpens) {
     AppFixture f;
-    f.app->settingPage->entra();
+    screens(f.app).settingPage->entra();
     f.clock.advance(1000);
     QStringList order;
     f.app->on("hideAdMobEvent", {&order, "hide"}, [&](platform::Event&) {
         order << QString("settings leaving, chooser %1")
-                     .arg(f.app->popUpMeteo->isOpen ? "open" : "closed");
+                     .arg(screens(f.app).popUpMeteo->isOpen ? "open" : "closed");
     });
-    auto* option = new platform::Clip(f.app->settingPage, "changeCityBtn");
+    auto* option = new platform::Clip(screens(f.app).settingPage, "changeCityBtn");
     option->dispatch("changeCityMenuBtnEvent");
     EXPECT_EQ(order, QStringList({"settings leaving, chooser closed"}));
-    EXPECT_FALSE(f.app->settingPage->isOpen());
-    EXPECT_TRUE(f.app->popUpMeteo->isOpen);
-    EXPECT_EQ(f.app->popUpMeteo->miaLocalita, "Milan, Italy");
+    EXPECT_FALSE(screens(f.app).settingPage->isOpen());
+    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_EQ(screens(f.app).popUpMeteo->miaLocalita, "Milan, Italy");
 }
 
 TEST(EventRouting, MissingMessageKeysFallBackToEnglish) {
@@ -82,24 +83,24 @@ TEST(EventRouting, DataIsReadFromTheDispatcher) {
     f.clock.advance(1000);
 
     // "showAdMobEvent": the kind of page that arrived.
-    f.app->settingPage->entra();
+    screens(f.app).settingPage->entra();
     f.clock.advance(1000);
-    EXPECT_EQ(f.app->adMob->currPage, "FIRST_LEVEL");
-    f.app->settingPage->esci();
+    EXPECT_EQ(screens(f.app).adMob->currPage, "FIRST_LEVEL");
+    screens(f.app).settingPage->esci();
     m.showCityADMob = true;
     m.showEverADMob = false;
-    f.app->popUpMeteo->apriPopUp();
-    EXPECT_EQ(f.app->adMob->currPage, "POPUP");
-    f.app->popUpMeteo->chiudiPopUp();
+    screens(f.app).popUpMeteo->apriPopUp();
+    EXPECT_EQ(screens(f.app).adMob->currPage, "POPUP");
+    screens(f.app).popUpMeteo->chiudiPopUp();
 
     // "consoleEvent": the photo page's line, as text.
-    f.app->camera->console = "frame <b>1</b>";
-    f.app->camera->dispatch("consoleEvent");
-    EXPECT_TRUE(f.app->console1->text().contains("frame <b>1</b>"))
-        << f.app->console1->text().toStdString();
+    screens(f.app).camera->console = "frame <b>1</b>";
+    screens(f.app).camera->dispatch("consoleEvent");
+    EXPECT_TRUE(screens(f.app).console1->text().contains("frame <b>1</b>"))
+        << screens(f.app).console1->text().toStdString();
 
     // "parseDocumentEvent": the document the document client received.
-    f.app->php_doc->getTheData();
+    screens(f.app).php_doc->getTheData();
     f.http.answerLast(true,
                       "myJson=" + QUrl::toPercentEncoding(R"({"owmKeys":["k1","k2"],"docVer":3})"));
     EXPECT_EQ(m.owmKeys, QStringList({"k1", "k2"}));
@@ -107,7 +108,7 @@ TEST(EventRouting, DataIsReadFromTheDispatcher) {
 
     // "newLangPackEvent": the pack the client downloaded, stored under the announced version.
     f.readReply(R"({"param":{"langPack4Ver":140},"righe":[]})");
-    f.app->php_comm->getNewLanguagePack();
+    screens(f.app).php_comm->getNewLanguagePack();
     QByteArray pack = LangPack::embedded().toByteArray(-1);
     pack.replace("<version>129</version>", "<version>140</version>");
     ASSERT_TRUE(pack.contains("<version>140</version>"));
@@ -117,9 +118,9 @@ TEST(EventRouting, DataIsReadFromTheDispatcher) {
     EXPECT_TRUE(f.storage.exists(Model::LANGUAGE_PACK_XML));
 
     // "getForecastDailyEvent": the day the clock face's strip was tapped at.
-    f.app->bg->clock->daysNum = 2;
-    f.app->bg->clock->dispatch("getForecastDailyEvent");
+    screens(f.app).bg->clock->daysNum = 2;
+    screens(f.app).bg->clock->dispatch("getForecastDailyEvent");
     f.clock.advance(1000);
-    EXPECT_TRUE(f.app->forecastDaily->isOpen());
-    EXPECT_EQ(f.app->forecastDaily->currPage, 2);
+    EXPECT_TRUE(screens(f.app).forecastDaily->isOpen());
+    EXPECT_EQ(screens(f.app).forecastDaily->currPage, 2);
 }

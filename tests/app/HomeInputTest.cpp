@@ -13,6 +13,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
@@ -54,30 +55,30 @@ TEST(HomeSwipe, DistanceMustExceedEightyAndBandsAreStrict) {
         h.swipe(angle, 200);
         h.settle();
         EXPECT_TRUE(Model::instance().menuHideState) << angle;
-        EXPECT_FALSE(h.app->settingPage->isOpen()) << angle;
-        EXPECT_FALSE(h.app->forecastDaily->isOpen()) << angle;
-        EXPECT_FALSE(h.app->camera->isOpen()) << angle;
+        EXPECT_FALSE(screens(h.app).settingPage->isOpen()) << angle;
+        EXPECT_FALSE(screens(h.app).forecastDaily->isOpen()) << angle;
+        EXPECT_FALSE(screens(h.app).camera->isOpen()) << angle;
     }
 }
 
 TEST(HomeSwipe, EachBandOpensItsPage) {
     Home down;
     down.swipe(90, 150);
-    EXPECT_TRUE(down.app->forecastDaily->isOpen());
+    EXPECT_TRUE(screens(down.app).forecastDaily->isOpen());
     Home left;
-    left.app->infoPage->entra();
+    screens(left.app).infoPage->entra();
     left.swipe(180, 150);
-    EXPECT_TRUE(left.app->settingPage->isOpen());
-    EXPECT_FALSE(left.app->infoPage->isOpen());
+    EXPECT_TRUE(screens(left.app).settingPage->isOpen());
+    EXPECT_FALSE(screens(left.app).infoPage->isOpen());
 }
 
 TEST(HomeSwipe, PhotoPageOnlyAfterTheFirstReveal) {
     Home h;
     h.swipe(0, 150);
-    EXPECT_FALSE(h.app->camera->isOpen());
-    h.app->bg->dispatch("getBannerEvent");
+    EXPECT_FALSE(screens(h.app).camera->isOpen());
+    screens(h.app).bg->dispatch("getBannerEvent");
     h.swipe(0, 150);
-    EXPECT_TRUE(h.app->camera->isOpen());
+    EXPECT_TRUE(screens(h.app).camera->isOpen());
 }
 
 TEST(HomeSwipe, UpwardSwipeOnTheClockIsAlsoATapThatDoesNotCloseTheMovingMenu) {
@@ -95,24 +96,24 @@ TEST(HomeSwipe, UpwardSwipeOnTheClockIsAlsoATapThatDoesNotCloseTheMovingMenu) {
 TEST(DeviceKeys, BackWalksBackThroughWhatIsOpen) {
     Home h;
     EXPECT_FALSE(h.stage.keyDown(Key::Back)); // nothing open: the platform's default
-    h.app->settingPage->entra();
-    h.app->settingPage->meteoServiceSM->entra();
+    screens(h.app).settingPage->entra();
+    screens(h.app).settingPage->meteoServiceSM->entra();
     h.settle();
     EXPECT_TRUE(h.stage.keyDown(Key::Back));
-    EXPECT_FALSE(h.app->settingPage->meteoServiceSM->isOpen());
-    EXPECT_TRUE(h.app->settingPage->isOpen());
+    EXPECT_FALSE(screens(h.app).settingPage->meteoServiceSM->isOpen());
+    EXPECT_TRUE(screens(h.app).settingPage->isOpen());
     EXPECT_TRUE(h.stage.keyDown(Key::Back));
-    EXPECT_FALSE(h.app->settingPage->isOpen());
-    h.app->popUpMeteo->apriPopUp();
+    EXPECT_FALSE(screens(h.app).settingPage->isOpen());
+    screens(h.app).popUpMeteo->apriPopUp();
     EXPECT_TRUE(h.stage.keyDown(Key::Back));
-    EXPECT_FALSE(h.app->popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(h.app).popUpMeteo->isOpen);
 }
 
 TEST(DeviceKeys, BackIsNotConsumedWithOnlyTheForecastOpen) {
     Home h;
-    h.app->forecastDaily->entra(-1);
+    screens(h.app).forecastDaily->entra(-1);
     EXPECT_FALSE(h.stage.keyDown(Key::Back));
-    EXPECT_TRUE(h.app->forecastDaily->isOpen());
+    EXPECT_TRUE(screens(h.app).forecastDaily->isOpen());
 }
 
 TEST(DeviceKeys, MenuTogglesOnlyWithoutAFullPageOpen) {
@@ -121,14 +122,14 @@ TEST(DeviceKeys, MenuTogglesOnlyWithoutAFullPageOpen) {
     EXPECT_FALSE(Model::instance().menuHideState);
     EXPECT_TRUE(h.stage.keyDown(Key::Menu));
     EXPECT_TRUE(Model::instance().menuHideState);
-    h.app->camera->access();
+    screens(h.app).camera->access();
     EXPECT_FALSE(h.stage.keyDown(Key::Menu));
     EXPECT_TRUE(Model::instance().menuHideState);
 }
 
 TEST(Menu, CloseIsDroppedWhileSlidingButToggleReverses) {
     Home h;
-    Menu* menu = h.app->myMenu;
+    Menu* menu = screens(h.app).myMenu;
     QStringList events;
     for (const char* n : {"openMenuEvent", "closeMenuEvent", "settEvent"})
         h.app->on(n, {&events, n}, [&events, n](platform::Event&) { events << n; });
@@ -147,24 +148,24 @@ TEST(Menu, CloseIsDroppedWhileSlidingButToggleReverses) {
     Q_UNUSED(entry);
     EXPECT_EQ(events,
               QStringList({"openMenuEvent", "closeMenuEvent", "openMenuEvent", "settEvent"}));
-    EXPECT_TRUE(h.app->settingPage->isOpen());
+    EXPECT_TRUE(screens(h.app).settingPage->isOpen());
     EXPECT_FALSE(Model::instance().menuHideState);
 }
 
 TEST(MessageTimer, GpsTimeoutShowsTheTextAndClosesTwoSecondsLater) {
     Home h;
     h.app->dispatch("gpsTimeOut");
-    h.app->popUpMessage->apriPopUp();
+    screens(h.app).popUpMessage->apriPopUp();
     h.clock.advance(1999);
-    EXPECT_TRUE(h.app->popUpMessage->active);
+    EXPECT_TRUE(screens(h.app).popUpMessage->active);
     h.clock.advance(1);
-    EXPECT_FALSE(h.app->popUpMessage->active);
-    EXPECT_FALSE(h.app->toTimer.running());
+    EXPECT_FALSE(screens(h.app).popUpMessage->active);
+    EXPECT_FALSE(h.app->messageClosing());
 }
 
 TEST(TimeTick, DateIndicatorsChangeOnceAtTheFirstTickOfANewDay) {
     AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(23, 59, 58)));
-    auto* day = f.app->bg->clock->dayTool;
+    auto* day = screens(f.app).bg->clock->dayTool;
     EXPECT_EQ(day->giornoLbl->text(), "23");
     int changes = 0;
     QString last = day->giornoLbl->text();
@@ -177,5 +178,24 @@ TEST(TimeTick, DateIndicatorsChangeOnceAtTheFirstTickOfANewDay) {
     }
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(last, "24");
-    EXPECT_NEAR(f.app->bg->clock->settTool->lancetta->rotation(), 4 * 360.0 / 7, 1e-9); // Thursday
+    EXPECT_NEAR(screens(f.app).bg->clock->settTool->lancetta->rotation(), 4 * 360.0 / 7,
+                1e-9); // Thursday
+}
+
+// The tick reads the time every second, but the date indicators are given a day only when it
+// is a new one: once at the start and once at midnight.
+TEST(TimeTick, DateIndicatorsAreUpdatedOnlyOnANewDay) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(23, 59, 55)));
+    Clock* face = screens(f.app).bg->clock;
+    int window = 0, dial = 0;
+    QObject::connect(face->dayTool, &DayMC::updated, [&] { ++window; });
+    QObject::connect(face->settTool, &DaySett::updated, [&] { ++dial; });
+    f.clock.advance(4000);
+    EXPECT_EQ(window, 0);
+    EXPECT_EQ(dial, 0);
+    f.clock.advance(6000); // across midnight and on into the new day
+    EXPECT_EQ(window, 1);
+    EXPECT_EQ(dial, 1);
+    EXPECT_NEAR(screens(f.app).bg->clock->settTool->lancetta->rotation(), 4 * 360.0 / 7,
+                1e-9); // Thursday
 }

@@ -12,6 +12,7 @@
 #include "server/Lista.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
 #include "widgets/UpdateData.h"
@@ -33,27 +34,26 @@ TEST(ScreenFitting, ScaleAndMargins) {
     };
     for (const auto& c : cases) {
         AppFixture f(c.screen);
-        EXPECT_NEAR(f.app->scaleFactor, c.scale, 1e-4)
-            << c.screen.width() << "x" << c.screen.height();
-        EXPECT_NEAR(f.app->deltaW, c.deltaW, 1e-4);
-        EXPECT_NEAR(f.app->deltaH, c.deltaH, 1e-4);
+        EXPECT_NEAR(f.app->scale(), c.scale, 1e-4) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_NEAR(f.app->margins().width(), c.deltaW, 1e-4);
+        EXPECT_NEAR(f.app->margins().height(), c.deltaH, 1e-4);
     }
 }
 
 TEST(ScreenFitting, EdgeElementsMoveIntoTheMargins) {
     AppFixture tall({480, 854});
-    EXPECT_EQ(tall.app->bg->y(), 218);
-    EXPECT_EQ(tall.app->myMenu->y(), 758);
-    EXPECT_EQ(tall.app->popUpMeteo->y(), 217);
-    EXPECT_EQ(tall.app->popUpMessage->y(), 217);
-    EXPECT_EQ(tall.app->tutorial->y(), -86);
-    EXPECT_EQ(tall.app->socialMeteo->openY, 527);
-    EXPECT_EQ(tall.app->pick1->y(), 827);
+    EXPECT_EQ(screens(tall.app).bg->y(), 218);
+    EXPECT_EQ(screens(tall.app).myMenu->y(), 758);
+    EXPECT_EQ(screens(tall.app).popUpMeteo->y(), 217);
+    EXPECT_EQ(screens(tall.app).popUpMessage->y(), 217);
+    EXPECT_EQ(screens(tall.app).tutorial->y(), -86);
+    EXPECT_EQ(screens(tall.app).socialMeteo->openY, 527);
+    EXPECT_EQ(screens(tall.app).pick1->y(), 827);
     AppFixture wide({600, 800});
-    EXPECT_EQ(wide.app->bg->y(), 245);
-    EXPECT_EQ(wide.app->myMenu->y(), 731);
-    EXPECT_EQ(wide.app->tutorial->y(), -59);
-    EXPECT_EQ(wide.app->pick0->x(), 540);
+    EXPECT_EQ(screens(wide.app).bg->y(), 245);
+    EXPECT_EQ(screens(wide.app).myMenu->y(), 731);
+    EXPECT_EQ(screens(wide.app).tutorial->y(), -59);
+    EXPECT_EQ(screens(wide.app).pick0->x(), 540);
     EXPECT_EQ(wide.app->visibleArea(), QRectF(-60, 0, 600, 800));
 }
 
@@ -61,30 +61,30 @@ TEST(ScreenFitting, PersistentBannerLayout) {
     AppFixture f({480, 854});
     Model::instance().showEverADMob = true;
     f.app->updateAdEverElem();
-    EXPECT_EQ(f.app->btnSocMedShow->openY, 751);
-    EXPECT_EQ(f.app->bgBannerEver->y(), 827);
-    EXPECT_TRUE(f.app->bgBannerEver->visible());
-    EXPECT_EQ(f.app->myMenu->btnMenu->y(), -41);
+    EXPECT_EQ(screens(f.app).btnSocMedShow->openY, 751);
+    EXPECT_EQ(screens(f.app).bgBannerEver->y(), 827);
+    EXPECT_TRUE(screens(f.app).bgBannerEver->visible());
+    EXPECT_EQ(screens(f.app).myMenu->btnMenu->y(), -41);
     Model::instance().showEverADMob = false;
     f.app->updateAdEverElem();
-    EXPECT_EQ(f.app->btnSocMedShow->openY, 827);
-    EXPECT_EQ(f.app->bgBannerEver->y(), 2027);
-    EXPECT_FALSE(f.app->bgBannerEver->visible());
-    EXPECT_EQ(f.app->myMenu->btnMenu->y(), 35);
+    EXPECT_EQ(screens(f.app).btnSocMedShow->openY, 827);
+    EXPECT_EQ(screens(f.app).bgBannerEver->y(), 2027);
+    EXPECT_FALSE(screens(f.app).bgBannerEver->visible());
+    EXPECT_EQ(screens(f.app).myMenu->btnMenu->y(), 35);
     // Where no ads SDK is supported the banner never comes, and no room is kept for it.
     Model::instance().showEverADMob = true;
     f.ads.supported = false;
     f.app->updateAdEverElem();
-    EXPECT_FALSE(f.app->bgBannerEver->visible());
-    EXPECT_EQ(f.app->btnSocMedShow->openY, 827);
-    EXPECT_EQ(f.app->myMenu->btnMenu->y(), 35);
+    EXPECT_FALSE(screens(f.app).bgBannerEver->visible());
+    EXPECT_EQ(screens(f.app).btnSocMedShow->openY, 827);
+    EXPECT_EQ(screens(f.app).myMenu->btnMenu->y(), 35);
 }
 
 TEST(StartUp, ClockFadesInOnceWhenFirstGivenTheTime) {
     AppFixture f;
-    OrologioBG* bg = f.app->bg;
+    OrologioBG* bg = screens(f.app).bg;
     EXPECT_TRUE(bg->visible());
-    EXPECT_TRUE(f.app->tutorial->visible());
+    EXPECT_TRUE(screens(f.app).tutorial->visible());
     EXPECT_EQ(bg->alpha(), 0); // the fade has been started, not yet stepped
     f.clock.advance(350);
     const double halfway = bg->alpha();
@@ -107,12 +107,12 @@ TEST(StartUp, ModelAndHandsFromTheFirstSteps) {
         f.app->weather().serviceMeteo1.urlPart2.startsWith("&mode=xml&units=metric&cnt=5&APPID="));
     EXPECT_TRUE(Model::instance().owmKeys.contains(
         f.app->weather().serviceMeteo1.urlPart2.section('=', -1)));
-    Clock* clock = f.app->bg->clock;
+    Clock* clock = screens(f.app).bg->clock;
     EXPECT_DOUBLE_EQ(clock->lS->rotation(), 180);
     EXPECT_DOUBLE_EQ(clock->lM->rotation(), 63);
     EXPECT_DOUBLE_EQ(clock->lO->rotation(), 305.25);
-    EXPECT_EQ(f.app->giornoSett, 3); // a Wednesday
-    EXPECT_EQ(f.app->mese, 11);
+    EXPECT_EQ(f.app->time().giornoSett, 3); // a Wednesday
+    EXPECT_EQ(f.app->time().mese, 11);
 }
 
 TEST(ClockFace, HandAnglesAreNotReduced) {
@@ -121,8 +121,8 @@ TEST(ClockFace, HandAnglesAreNotReduced) {
     EXPECT_EQ(Clock::secondAngle(59), 354);
     EXPECT_EQ(Clock::hourAngle(0, 0, 0), 0);
     AppFixture f;
-    f.app->bg->clock->setOra(23, 59, 59);
-    EXPECT_NEAR(f.app->bg->clock->lO->rotation(), 719.9916, 1e-4);
+    screens(f.app).bg->clock->setOra(23, 59, 59);
+    EXPECT_NEAR(screens(f.app).bg->clock->lO->rotation(), 719.9916, 1e-4);
 }
 
 TEST(TimeTick, GivesEachSecondOnceAsItBegins) {
@@ -132,30 +132,29 @@ TEST(TimeTick, GivesEachSecondOnceAsItBegins) {
     f.clock.advance(10000);
     // The first reading matches no second shown before, so 23:59:58 is given once more.
     EXPECT_EQ(given, 11);
-    EXPECT_EQ(f.app->ora, 0);
-    EXPECT_EQ(f.app->giorno, 24);
-    EXPECT_EQ(f.app->oldGiorno, 24);
+    EXPECT_EQ(f.app->time().ora, 0);
+    EXPECT_EQ(f.app->time().giorno, 24);
 }
 
 // Started part-way through a second, the tick sleeps to the next one and hands it over at
 // its first millisecond; a clock set back is followed at the next wake.
 TEST(TimeTick, WakesOnTheWallClocksSecond) {
     AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30, 400)));
-    Clock* face = f.app->bg->clock;
+    Clock* face = screens(f.app).bg->clock;
     f.clock.advance(599);
-    EXPECT_EQ(f.app->secondo, 30);
+    EXPECT_EQ(f.app->time().secondo, 30);
     EXPECT_DOUBLE_EQ(face->lS->rotation(), 180);
     f.clock.advance(1);
-    EXPECT_EQ(f.app->secondo, 31);
+    EXPECT_EQ(f.app->time().secondo, 31);
     EXPECT_DOUBLE_EQ(face->lS->rotation(), 186);
     f.clock.setLocalTime(QDateTime(QDate(2026, 12, 23), QTime(9, 0, 5, 900)));
     f.clock.advance(1000); // the wake planned for 10:10:32 comes at 09:00:06.900
-    EXPECT_EQ(f.app->ora, 9);
-    EXPECT_EQ(f.app->secondo, 6);
+    EXPECT_EQ(f.app->time().ora, 9);
+    EXPECT_EQ(f.app->time().secondo, 6);
     f.clock.advance(99);
-    EXPECT_EQ(f.app->secondo, 6);
+    EXPECT_EQ(f.app->time().secondo, 6);
     f.clock.advance(1);
-    EXPECT_EQ(f.app->secondo, 7);
+    EXPECT_EQ(f.app->time().secondo, 7);
     EXPECT_DOUBLE_EQ(face->lS->rotation(), 42);
 }
 
@@ -164,10 +163,10 @@ TEST(TimeTick, WakesOnTheWallClocksSecond) {
 TEST(TimeTick, NoFramesAtRest) {
     AppFixture f;
     EXPECT_TRUE(f.clock.framesWanted()); // the clock fades in, the fetch's indicator turns
-    f.app->bg->clock->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
+    screens(f.app).bg->clock->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
     f.clock.advance(1000);
     EXPECT_FALSE(f.clock.framesWanted());
-    f.app->bg->clock->startAnim();
+    screens(f.app).bg->clock->startAnim();
     f.clock.advance(100);
     EXPECT_TRUE(f.clock.framesWanted()); // the strip's elements fade in
     f.clock.advance(3000);
@@ -200,10 +199,10 @@ TEST(StartUp, PreferencesReadAreApplied) {
         const std::size_t before = f.http.sent.size();
         f.app->applyPreferences(false);
         EXPECT_EQ(f.http.sent.size(), before);
-        EXPECT_EQ(f.app->socialMeteo->closed, !c.panelOpen);
-        EXPECT_EQ(f.app->btnSocMedShow->isOpen, !c.panelOpen);
-        EXPECT_EQ(f.app->popUpMeteo->miaLocalita, "Oslo");
-        EXPECT_FALSE(f.app->myMenu->btnMenu->visible());
+        EXPECT_EQ(screens(f.app).socialMeteo->closed, !c.panelOpen);
+        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen, !c.panelOpen);
+        EXPECT_EQ(screens(f.app).popUpMeteo->miaLocalita, "Oslo");
+        EXPECT_FALSE(screens(f.app).myMenu->btnMenu->visible());
         EXPECT_EQ(m.currServiceMeteo, &f.app->weather().serviceMeteo0);
         EXPECT_EQ(f.app->weather().prevServiceMeteo, &f.app->weather().serviceMeteo0);
         f.app->applyPreferences(true);
@@ -218,9 +217,9 @@ TEST(StartUp, ALanguageReachesEveryWidget) {
     f.clock.advance(100);
     auto text = [](platform::Clip* c) { return static_cast<platform::TextField*>(c)->text(); };
     f.app->langPacks().clickRadioLangBtnFnct("it");
-    EXPECT_EQ(text(f.app->myMenu->btnSettMenu->child("txt")), "Impostazioni");
-    EXPECT_EQ(f.app->bg->clock->dayTool->meseLbl->text(), "dicembre");
-    EXPECT_EQ(f.app->forecastDaily->timeLbl->text(), "ora");
-    EXPECT_EQ(f.app->socialMeteo->lista->updata->updateTheData->text(), "Aggiorna i dati");
-    EXPECT_EQ(f.app->bg->clock->settTool->sun->text(), "Dom");
+    EXPECT_EQ(text(screens(f.app).myMenu->btnSettMenu->child("txt")), "Impostazioni");
+    EXPECT_EQ(screens(f.app).bg->clock->dayTool->meseLbl->text(), "dicembre");
+    EXPECT_EQ(screens(f.app).forecastDaily->timeLbl->text(), "ora");
+    EXPECT_EQ(screens(f.app).socialMeteo->lista->updata->updateTheData->text(), "Aggiorna i dati");
+    EXPECT_EQ(screens(f.app).bg->clock->settTool->sun->text(), "Dom");
 }

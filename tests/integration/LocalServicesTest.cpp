@@ -11,6 +11,7 @@
 #include "platform/controls/TextField.h"
 #include "platform/io/Storage.h"
 #include "support/LiveApp.h"
+#include "support/Screens.h"
 #include "support/ServerProcess.h"
 #include "weather/WeatherPipeline.h"
 
@@ -51,7 +52,7 @@ struct Servers {
 };
 
 bool stripFilled(tovrinmain* app) {
-    Clock* clock = app->bg->clock;
+    Clock* clock = screens(app).bg->clock;
     for (int i = 0; i < 5; ++i)
         if (!clock->dayL[i]->visible() || clock->dayL[i]->text().isEmpty() ||
             clock->maxL[i]->text().isEmpty() || clock->maxL[i]->alpha() < 1)
@@ -96,8 +97,8 @@ TEST(LocalServices, UnknownCityOpensTheChooserWithItsNotice) {
     QTemporaryDir data;
     storePreferencesFor(data.path(), "Atlantis Under The Sea");
     LiveApp live(s.ini(), data.path());
-    ASSERT_TRUE(live.runUntil([&] { return live.app->popUpMeteo->isOpen; }));
-    EXPECT_TRUE(live.app->popUpMeteo->cityNotFound->visible());
+    ASSERT_TRUE(live.runUntil([&] { return screens(live.app).popUpMeteo->isOpen; }));
+    EXPECT_TRUE(screens(live.app).popUpMeteo->cityNotFound->visible());
     EXPECT_FALSE(stripFilled(live.app));
 }
 
@@ -115,7 +116,7 @@ TEST(LocalServices, AReplyNestedTwoHundredThousandDeepIsDroppedAndTheWeatherStay
     LiveApp live(s.ini());
     ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
     const QString temperature = live.app->weather().my_temp_c;
-    const QString city = live.app->bg->clock->meteoTool->localita->text();
+    const QString city = screens(live.app).bg->clock->meteoTool->localita->text();
     controlRequest("POST", s.dev.base() + "/_faults?mode=deep&count=1");
     const int weatherRequests = s.requests().filter("/data/2.5/forecast/daily").size();
     live.app->weather().leggoXML();
@@ -123,7 +124,7 @@ TEST(LocalServices, AReplyNestedTwoHundredThousandDeepIsDroppedAndTheWeatherStay
     ASSERT_TRUE(live.runUntil([&] { return !live.app->weather().loaderXML.pending(); }));
     EXPECT_TRUE(stripFilled(live.app));
     EXPECT_EQ(live.app->weather().my_temp_c, temperature);
-    EXPECT_EQ(live.app->bg->clock->meteoTool->localita->text(), city);
+    EXPECT_EQ(screens(live.app).bg->clock->meteoTool->localita->text(), city);
     EXPECT_EQ(s.requests().filter("/data/2.5/forecast/daily").size(), weatherRequests + 1);
 }
 
@@ -187,8 +188,8 @@ TEST(MakerServer, HigherAnnouncedPackIsDownloadedStoredAndApplied) {
     EXPECT_TRUE(live.storage.exists(Model::LANGUAGE_PACK_XML));
     EXPECT_EQ(LangText::text("Min"), "Low:");
     ASSERT_TRUE(live.runUntil(
-        [&] { return live.app->bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
-        << live.app->bg->clock->minL[0]->text().toStdString();
+        [&] { return screens(live.app).bg->clock->minL[0]->text().startsWith("Low:"); }, 5000))
+        << screens(live.app).bg->clock->minL[0]->text().toStdString();
 }
 
 TEST(LocalServices, ASearchArrivesAtTheTrackerWithTheCityExactly) {
@@ -220,16 +221,17 @@ TEST(LocalServices, TheGpsFindsTheCityStoresItAndFetchesItsWeather) {
     LiveApp live(s.ini() + "[location]\nnmea=" + src + "/tools/devservices/demo-position.nmea\n");
     ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
     live.app->dispatch("clickMeteoTool");
-    live.app->popUpMeteo->cliGps();
+    screens(live.app).popUpMeteo->cliGps();
     const Model& m = Model::instance();
     // The log is replayed in real time: virtual time holds still meanwhile, so that the fix's
     // time-out cannot race ahead of it.
     ASSERT_TRUE(live.runUntil([&] { return m.miaLocalita != "Milan, Italy"; }, 0))
-        << live.app->popUpMessage->message->text().toStdString();
+        << screens(live.app).popUpMessage->message->text().toStdString();
     EXPECT_EQ(m.miaLocalita, QString::fromUtf8("Zürich, Switzerland"));
     EXPECT_TRUE(m.coordinates.startsWith("47.3769")) << m.coordinates.toStdString();
     ASSERT_TRUE(live.runUntil([&] {
-        return live.app->bg->clock->meteoTool->localita->text() == QString::fromUtf8("Zürich");
+        return screens(live.app).bg->clock->meteoTool->localita->text() ==
+               QString::fromUtf8("Zürich");
     }));
     QFile prefs(live.storage.path(Model::PREFERENCES_XML));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
@@ -246,7 +248,7 @@ TEST(LocalServices, ATypedCityIsConfirmedWithEnterAndFetched) {
     LiveApp live(s.ini());
     ASSERT_TRUE(live.runUntil([&] { return stripFilled(live.app); }));
     live.app->dispatch("clickMeteoTool");
-    const QPointF field = live.app->popUpMeteo->localitaLbl->toStage({0, 0});
+    const QPointF field = screens(live.app).popUpMeteo->localitaLbl->toStage({0, 0});
     live.stage.press(field);
     live.stage.release(field);
     live.stage.typeText("new YORK");
@@ -254,9 +256,9 @@ TEST(LocalServices, ATypedCityIsConfirmedWithEnterAndFetched) {
     EXPECT_EQ(Model::instance().miaLocalita, "New york");
     // Shown as confirmed, once its weather has come.
     ASSERT_TRUE(live.runUntil([&] {
-        return live.app->bg->clock->meteoTool->localita->text() == "New york" &&
-               live.app->bg->clock->meteoTool->lastTemperature().has_value();
+        return screens(live.app).bg->clock->meteoTool->localita->text() == "New york" &&
+               screens(live.app).bg->clock->meteoTool->lastTemperature().has_value();
     }));
     EXPECT_FALSE(s.requests().filter("q=New%20york").isEmpty());
-    EXPECT_FALSE(live.app->popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(live.app).popUpMeteo->isOpen);
 }

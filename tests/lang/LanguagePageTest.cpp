@@ -5,6 +5,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,14 @@ namespace {
 struct Languages : AppFixture {
     Languages() {
         clock.advance(100);
-        app->settingPage->entra();
+        screens(app).settingPage->entra();
         clock.advance(1000);
-        const QPointF row = centre(app->settingPage->optionsSettings->languagesBtn);
+        const QPointF row = centre(screens(app).settingPage->optionsSettings->languagesBtn);
         stage.press(row);
         stage.release(row);
         clock.advance(1000);
     }
-    LanguagePage* page() const { return app->languagePage; }
+    LanguagePage* page() const { return screens(app).languagePage; }
     QPointF centre(platform::Clip* c) const { return c->toStage(c->hitArea().center()); }
     void press(LanguageRadioBtn* b, double dy) {
         const QPointF at = centre(b->langBtn);

@@ -4,6 +4,7 @@
 #include "model/Preferences.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +63,10 @@ struct Fix : AppFixture {
     Fix() {
         clock.advance(100);
         app->dispatch("clickMeteoTool");
-        app->popUpMeteo->cliGps();
+        screens(app).popUpMeteo->cliGps();
     }
-    GetLocation* gps() const { return app->popUpMeteo->getLocation; }
-    QString message() const { return app->popUpMessage->message->text(); }
+    GetLocation* gps() const { return screens(app).popUpMeteo->getLocation; }
+    QString message() const { return screens(app).popUpMessage->message->text(); }
     int geocodeRequests() const { return http.count("/maps/api/geocode/xml"); }
 };
 
@@ -73,8 +74,8 @@ struct Fix : AppFixture {
 
 TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     Fix f;
-    EXPECT_FALSE(f.app->popUpMeteo->isOpen);
-    EXPECT_TRUE(f.app->popUpMessage->active);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_TRUE(screens(f.app).popUpMessage->active);
     EXPECT_EQ(f.message(), "GPS reading...");
     EXPECT_EQ(f.geolocation.intervalMs, 1500);
     f.clock.advance(3000);
@@ -93,7 +94,7 @@ TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     const Model& m = Model::instance();
     EXPECT_EQ(m.miaLocalita, "New York, United States");
     EXPECT_EQ(m.coordinates, "40.7128, -74.006");
-    EXPECT_FALSE(f.app->popUpMessage->active);
+    EXPECT_FALSE(screens(f.app).popUpMessage->active);
     // Written, read back, and exactly one weather request for the new city.
     f.clock.advance(100);
     int weather = 0;
@@ -116,7 +117,7 @@ TEST(GetLocation, AReplyNestedTooDeepOrNoXmlIsPassedOver) {
         deep += "<a>";
     f.http.answerLast(true, "<GeocodeResponse><result>" + deep);
     EXPECT_EQ(Model::instance().miaLocalita, "Milan, Italy");
-    EXPECT_TRUE(f.app->popUpMessage->active); // the last message stays until closed
+    EXPECT_TRUE(screens(f.app).popUpMessage->active); // the last message stays until closed
 }
 
 TEST(GetLocation, CoordinatesInTheirShortestForm) {
@@ -150,19 +151,19 @@ TEST(GetLocation, TheTimeOutShowsItsTextAndTheMessageClosesTwoSecondsLater) {
     EXPECT_EQ(f.message(), "GPS timeout.");
     f.geolocation.listener = nullptr;
     f.clock.advance(1999);
-    EXPECT_TRUE(f.app->popUpMessage->active);
+    EXPECT_TRUE(screens(f.app).popUpMessage->active);
     f.clock.advance(1);
-    EXPECT_FALSE(f.app->popUpMessage->active);
-    EXPECT_FALSE(f.app->toTimer.running());
+    EXPECT_FALSE(screens(f.app).popUpMessage->active);
+    EXPECT_FALSE(f.app->messageClosing());
 }
 
 TEST(GetLocation, BackDuringAFixStopsItWithNoTimeOut) {
     Fix f;
     f.clock.advance(2000);
-    const QPointF at = f.app->popUpMessage->backBtn->toStage({0, 0});
+    const QPointF at = screens(f.app).popUpMessage->backBtn->toStage({0, 0});
     f.stage.press(at);
     f.stage.release(at);
-    EXPECT_FALSE(f.app->popUpMessage->active);
+    EXPECT_FALSE(screens(f.app).popUpMessage->active);
     EXPECT_FALSE(f.geolocation.updating());
     EXPECT_FALSE(f.gps()->active);
     f.clock.advance(30000);
@@ -182,11 +183,11 @@ TEST(GetLocation, NoServiceOrAServiceThatIsOff) {
         AppFixture f;
         f.clock.advance(100);
         f.geolocation.available = c.availability;
-        f.app->popUpMeteo->cliGps();
-        EXPECT_EQ(f.app->popUpMessage->message->text(), c.message);
+        screens(f.app).popUpMeteo->cliGps();
+        EXPECT_EQ(screens(f.app).popUpMessage->message->text(), c.message);
         EXPECT_EQ(f.geolocation.starts, 0);
         f.clock.advance(30000);
-        EXPECT_EQ(f.app->popUpMessage->message->text(), c.message); // no time-out follows
+        EXPECT_EQ(screens(f.app).popUpMessage->message->text(), c.message); // no time-out follows
     }
     // A service that refuses once asked.
     Fix f;

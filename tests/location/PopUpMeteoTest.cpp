@@ -4,6 +4,7 @@
 #include "platform/controls/InputField.h"
 #include "platform/controls/Picture.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ struct Chooser : AppFixture {
         app->dispatch("clickMeteoTool");
         clock.advance(400);
     }
-    PopUpMeteo* pop() const { return app->popUpMeteo; }
+    PopUpMeteo* pop() const { return screens(app).popUpMeteo; }
     QString field() const { return pop()->localitaLbl->text(); }
     void tapOn(platform::Clip* c) {
         const QPointF at = c->toStage(c->hitArea().center());

@@ -5,6 +5,7 @@
 #include "platform/controls/Bitmap.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "support/UrlRecorder.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ struct Info : AppFixture {
                      "[services]\nbanner=http://banner.test\ntracker=http://tracker.test\n") {
         clock.advance(100);
     }
-    InfoPage* page() const { return app->infoPage; }
+    InfoPage* page() const { return screens(app).infoPage; }
     int bannerRequests() const { return http.count("/mobileapp/banner/banner.php"); }
 };
 
@@ -52,8 +53,8 @@ TEST(InfoPage, TheRemoteBannerIsAskedOnceAndShownOnlyWhenItIsAPicture) {
     };
     for (const auto& c : cases) {
         Info f;
-        f.app->bg->clock->dispatch("getBannerEvent");
-        f.app->bg->clock->dispatch("getBannerEvent");
+        screens(f.app).bg->clock->dispatch("getBannerEvent");
+        screens(f.app).bg->clock->dispatch("getBannerEvent");
         ASSERT_EQ(f.bannerRequests(), 1);
         const QUrl url = f.http.sent.back().request.url;
         EXPECT_EQ(url.path(), "/mobileapp/banner/banner.php");
@@ -68,7 +69,7 @@ TEST(InfoPage, TheRemoteBannerIsAskedOnceAndShownOnlyWhenItIsAPicture) {
     }
     // A failure shows nothing and is not tried again.
     Info failing;
-    failing.app->bg->clock->dispatch("getBannerEvent");
+    screens(failing.app).bg->clock->dispatch("getBannerEvent");
     failing.http.answerLast(false);
     failing.clock.advance(60000);
     EXPECT_EQ(failing.bannerRequests(), 1);
@@ -95,7 +96,7 @@ TEST(InfoPage, VersionLineCompanionLinkAndClosing) {
     f.app->dispatch("settEvent");
     EXPECT_FALSE(f.page()->isOpen());
     f.clock.advance(1000);
-    f.app->settingPage->esci();
+    screens(f.app).settingPage->esci();
     f.app->dispatch("infoEvent");
     f.clock.advance(1000);
     f.stage.press({100, 400});

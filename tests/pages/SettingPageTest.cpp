@@ -14,6 +14,7 @@
 #include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@ namespace {
 struct Settings : AppFixture {
     Settings() {
         clock.advance(100);
-        app->settingPage->entra();
+        screens(app).settingPage->entra();
         clock.advance(1000);
         platform::Vibrator::device().clearHistory();
     }
-    SettingPage* page() const { return app->settingPage; }
-    OptionsSettings* options() const { return app->settingPage->optionsSettings; }
+    SettingPage* page() const { return screens(app).settingPage; }
+    OptionsSettings* options() const { return screens(app).settingPage->optionsSettings; }
     QPointF centre(platform::Clip* c) const { return c->toStage(c->hitArea().center()); }
     void tap(platform::Clip* c) { drag(c, 0); }
     // Presses a control, moves the finger by dy and lets go there.
@@ -103,7 +104,7 @@ TEST(SettingsPage, VibrationAndTheMenuButtonRowFlipAndAreWritten) {
     for (bool shown : {false, true}) {
         f.tap(f.options()->menuVisibilityBtn);
         EXPECT_EQ(m.menuBtn, shown);
-        EXPECT_EQ(f.app->myMenu->btnMenu->visible(), shown);
+        EXPECT_EQ(screens(f.app).myMenu->btnMenu->visible(), shown);
         EXPECT_EQ(f.options()->labelButtonMenu->child("showB")->visible(), !shown);
         EXPECT_TRUE(
             f.stored().contains(QString("<menuBtn>%1</menuBtn>").arg(shown ? "true" : "false")));
@@ -163,7 +164,7 @@ TEST(SettingsPage, ANewServiceIsFetchedOnceWhenThePageIsLeft) {
 TEST(SettingsPage, TheStartModeSubMenu) {
     Settings f;
     Model& m = Model::instance();
-    f.app->socialMeteo->setOpenMode(true);
+    screens(f.app).socialMeteo->setOpenMode(true);
     f.tap(f.options()->socialMeteoModeBtn);
     f.clock.advance(1000);
     SocialMeteoModeSM* sm = f.page()->socialMeteoModeSM;
@@ -172,15 +173,15 @@ TEST(SettingsPage, TheStartModeSubMenu) {
     m.socialMeteoLast = "true";
     f.tap(sm->lcBtn); // last: nothing else changes
     EXPECT_EQ(m.socialMeteoLast, "true");
-    EXPECT_FALSE(f.app->socialMeteo->closed);
+    EXPECT_FALSE(screens(f.app).socialMeteo->closed);
     f.clock.advance(1000); // the sub-menu has left
     f.tap(f.options()->socialMeteoModeBtn);
     f.clock.advance(1000);
     f.tap(sm->ahBtn); // hide: at once, and stored
     EXPECT_EQ(m.socialMeteoStartMode, "hide");
     EXPECT_EQ(m.socialMeteoLast, "false");
-    EXPECT_TRUE(f.app->socialMeteo->closed);
-    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
+    EXPECT_TRUE(screens(f.app).socialMeteo->closed);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
     EXPECT_TRUE(f.stored().contains("<socialMeteoStartMode>hide</socialMeteoStartMode>"));
     f.clock.advance(1000);
     // A right swipe closes the sub-menu and leaves the settings open.
@@ -207,7 +208,7 @@ TEST(SettingsPage, ThePageTakesTheTouchesOnIt) {
     f.stage.press({240, 300});
     f.stage.release({240, 500});
     f.clock.advance(1000);
-    EXPECT_FALSE(f.app->forecastDaily->isOpen());
+    EXPECT_FALSE(screens(f.app).forecastDaily->isOpen());
     EXPECT_TRUE(f.page()->isOpen());
     // The change-city row closes the page and opens the city chooser.
     f.tap(f.options()->changeCityBtn);
@@ -248,7 +249,7 @@ TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     // The sub-menus and the language buttons too.
     MeteoServiceSM* service = f.page()->meteoServiceSM;
     EXPECT_GT(at(service->radios[0]).center().x(), at(service->labels[0]).center().x());
-    const LanguageRadioBtn* english = f.app->languagePage->buttons.at(1);
+    const LanguageRadioBtn* english = screens(f.app).languagePage->buttons.at(1);
     EXPECT_GT(at(english->radioBtn).center().x(), at(english->languageLabel).center().x());
     // Back in English, everything where it was; asked twice, nothing moves.
     f.app->langPacks().clickRadioLangBtnFnct("en");

@@ -10,6 +10,7 @@
 #include "server/MeteoDB.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 struct Walk : AppFixture {
     Walk() { clock.advance(100); }
-    Tutorial* t() const { return app->tutorial; }
+    Tutorial* t() const { return screens(app).tutorial; }
     void tapOn(platform::Clip* c) {
         const QPointF at = c->toStage(c->hitArea().center());
         stage.press(at);
@@ -43,18 +44,18 @@ TEST(Tutorial, FourStepsTheSecondOpeningTheCityChooserThenRest) {
     f.stage.press({240, 600});
     f.stage.release({240, 300});
     f.clock.advance(1000);
-    EXPECT_FALSE(f.app->popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
     f.tapOn(f.t()->nextBtn);
     EXPECT_TRUE(f.shows(2));
-    EXPECT_FALSE(f.app->popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
     f.tapOn(f.t()->nextBtn); // step 2's next opens the chooser beneath step 3
     EXPECT_EQ(f.t()->currStep, 3);
     EXPECT_TRUE(f.shows(3));
-    EXPECT_TRUE(f.app->popUpMeteo->isOpen);
-    f.app->popUpMeteo->chiudiPopUp();
+    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen);
+    screens(f.app).popUpMeteo->chiudiPopUp();
     f.tapOn(f.t()->nextBtn);
     EXPECT_TRUE(f.shows(4));
-    EXPECT_FALSE(f.app->popUpMeteo->isOpen); // only step 2 opens it
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen); // only step 2 opens it
     f.tapOn(f.t()->nextBtn);
     EXPECT_EQ(f.t()->currentLabel(), "step0");
     EXPECT_FALSE(f.t()->child("content")->visible());
@@ -71,10 +72,10 @@ TEST(Tutorial, SkipFromAnyStepAndReplayFromTheSettings) {
     EXPECT_EQ(f.t()->currentLabel(), "step0");
     EXPECT_EQ(f.t()->currStep, 1);
     // Step 2's action went with it: a replay's step 2 is reached again before it acts.
-    f.app->settingPage->entra();
+    screens(f.app).settingPage->entra();
     f.clock.advance(1000);
-    f.tapOn(f.app->settingPage->optionsSettings->replayTutorialBtn);
-    EXPECT_FALSE(f.app->settingPage->isOpen());
+    f.tapOn(screens(f.app).settingPage->optionsSettings->replayTutorialBtn);
+    EXPECT_FALSE(screens(f.app).settingPage->isOpen());
     EXPECT_TRUE(f.shows(1));
     f.tapOn(f.t()->nextBtn);
     EXPECT_TRUE(f.shows(2));
@@ -97,7 +98,7 @@ TEST(Tutorial, RowsFilledWhileAStepShowsAreDimmedByTheVeil) {
     view.setVisibleArea(f.app->visibleArea());
     view.setBackdropArea(f.app->backdropArea());
     view.show();
-    f.app->socialMeteo->setOpenMode(true);
+    screens(f.app).socialMeteo->setOpenMode(true);
     f.app->startTutorial();
     f.clock.advance(1000);
     QCoreApplication::processEvents();
@@ -106,7 +107,7 @@ TEST(Tutorial, RowsFilledWhileAStepShowsAreDimmedByTheVeil) {
     f.clock.advance(1000);
     QCoreApplication::processEvents();
     const QImage screen = view.screenshot();
-    const QRectF row = platform::sceneBounds(*f.app->socialMeteo->lista->rows[0]);
+    const QRectF row = platform::sceneBounds(*screens(f.app).socialMeteo->lista->rows[0]);
     ASSERT_FALSE(row.isEmpty());
     // The row's light ground, beside its last text, and the dial's, both under the veil.
     const QColor ground = screen.pixelColor(QPoint(int(row.right()) - 3, int(row.center().y())));

@@ -12,6 +12,7 @@
 #include "platform/devices/Vibrator.h"
 #include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ struct PhotoPage : AppFixture {
         clock.advance(700);
         platform::Vibrator::device().clearHistory();
     }
-    Camera* page() const { return app->camera; }
+    Camera* page() const { return screens(app).camera; }
     QPointF centre(platform::Clip* c) const { return platform::sceneBounds(*c).center(); }
     void tap(platform::Clip* c) {
         stage.press(centre(c));
@@ -254,10 +255,10 @@ TEST(PhotoPage, WithoutACameraTheShootButtonLooksDisabledAndSaysSo) {
     f.tap(f.page()->shotPhotoBtn);
     f.clock.advance(400);
     EXPECT_EQ(f.photo.camera.captures, 0);
-    EXPECT_TRUE(f.app->popUpMessage->visible());
-    EXPECT_EQ(f.app->popUpMessage->message->text(), "This device has no camera.");
+    EXPECT_TRUE(screens(f.app).popUpMessage->visible());
+    EXPECT_EQ(screens(f.app).popUpMessage->message->text(), "This device has no camera.");
     f.clock.advance(2500); // the message goes by itself
-    EXPECT_FALSE(f.app->popUpMessage->visible());
+    EXPECT_FALSE(screens(f.app).popUpMessage->visible());
 }
 
 TEST(PhotoPage, ShareSavesTheCompositionAloneAndTheCoverGoesAfterItsTimer) {
@@ -323,7 +324,7 @@ TEST(PhotoPage, ASaveThatFailsLeavesNoFileAndSaysSo) {
     const int reported = int(f.reports().size());
     f.tap(f.page()->sharePhotoBtn);
     f.clock.advance(400);
-    EXPECT_EQ(f.app->popUpMessage->message->text(), "The photo could not be saved.");
+    EXPECT_EQ(screens(f.app).popUpMessage->message->text(), "The photo could not be saved.");
     EXPECT_EQ(f.reports().size(), reported); // nothing was shared
     f.clock.advance(300);
     EXPECT_FALSE(f.page()->sharing());

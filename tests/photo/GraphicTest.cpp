@@ -4,6 +4,7 @@
 #include "photo/Camera.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
 #include "widgets/Condition.h"
@@ -17,7 +18,7 @@ struct Overlay : AppFixture {
     Overlay() : AppFixture({480, 800}, QDateTime(QDate(2030, 3, 5), QTime(9, 0))) {
         clock.advance(100);
     }
-    Graphic* g() const { return app->camera->graphic; }
+    Graphic* g() const { return screens(app).camera->graphic; }
     void units(const char* system) {
         Model::instance().units = system;
         app->dispatch("updateUnitsInterfaceEvent");
@@ -57,7 +58,7 @@ TEST(WeatherOverlay, TemperatureFollowsTheUnitsWithTheCaseOfEachWay) {
 TEST(WeatherOverlay, CityConditionAndDateAreWrittenAndFittedToTheirWidths) {
     Overlay f;
     // Fitted as it is seen: the page open, the overlay over a picture.
-    f.app->camera->access();
+    screens(f.app).camera->access();
     f.g()->setVisible(true);
     f.g()->updateGraphic("Milan, Italy", "500", "21", "63", "light rain");
     EXPECT_EQ(f.g()->localita->text(), "Milan");
@@ -98,7 +99,7 @@ TEST(WeatherOverlay, CityConditionAndDateAreWrittenAndFittedToTheirWidths) {
         const double wide = h.g()->localita->textWidth();
         if (reset)
             h.g()->resetGraphic();
-        h.app->camera->access();
+        screens(h.app).camera->access();
         EXPECT_NEAR(h.g()->cityMC->scaleX() * wide, 470, 1e-9) << reset;
     }
 }
@@ -107,7 +108,7 @@ TEST(WeatherOverlay, TheControllerHandsItTheForecastsFirstSlotAndEachLanguage) {
     Overlay f;
     WeatherPipeline& w = f.app->weather();
     w.my_postal_code = "Milan, Italy";
-    ForecastDaily* fd = f.app->forecastDaily;
+    ForecastDaily* fd = screens(f.app).forecastDaily;
     fd->my_td_cond = "802";
     fd->my_temp_c = "6";
     fd->my_humidity = "67";

@@ -9,6 +9,7 @@
 #include "server/Php_comm.h"
 #include "server/SocialMeteo.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "widgets/UpdateData.h"
 
 #include <QFile>
@@ -26,8 +27,8 @@ const char* const rows =
 // The controller started on a first run: the preferences written and read back.
 struct SocialApp : AppFixture {
     SocialApp() { clock.advance(100); }
-    SocialMeteo* panel() const { return app->socialMeteo; }
-    MeteoDB* row(int i) const { return app->socialMeteo->lista->rows[i - 1]; }
+    SocialMeteo* panel() const { return screens(app).socialMeteo; }
+    MeteoDB* row(int i) const { return screens(app).socialMeteo->lista->rows[i - 1]; }
     QString stored() {
         QFile file(storage.path(Model::PREFERENCES_XML));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -42,17 +43,18 @@ TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
     // A first run starts in "last" with the panel last seen shut.
     EXPECT_TRUE(f.panel()->visible());
     EXPECT_TRUE(f.panel()->closed);
-    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
-    EXPECT_EQ(f.app->btnSocMedShow->y(), 800);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
+    EXPECT_EQ(screens(f.app).btnSocMedShow->y(), 800);
 
     platform::Vibrator::device().clearHistory();
-    f.stage.press(f.app->btnSocMedShow->toStage(f.app->btnSocMedShow->boundingRect().center()));
+    f.stage.press(screens(f.app).btnSocMedShow->toStage(
+        screens(f.app).btnSocMedShow->boundingRect().center()));
     f.stage.release(f.stage.pointer());
     f.clock.advance(300);
     EXPECT_EQ(platform::Vibrator::device().history(), std::vector<int>({20}));
     EXPECT_FALSE(f.panel()->closed);
     EXPECT_EQ(f.panel()->y(), 500);
-    EXPECT_EQ(f.app->btnSocMedShow->y(), 930);
+    EXPECT_EQ(screens(f.app).btnSocMedShow->y(), 930);
     EXPECT_EQ(m.socialMeteoLast, "true");
     EXPECT_TRUE(f.stored().contains("<socialMeteoLast>true</socialMeteoLast>"));
 
@@ -62,15 +64,15 @@ TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
     f.clock.advance(300);
     EXPECT_TRUE(f.panel()->closed);
     EXPECT_EQ(f.panel()->y(), 860);
-    EXPECT_TRUE(f.app->btnSocMedShow->isOpen);
-    EXPECT_EQ(f.app->btnSocMedShow->y(), 800);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
+    EXPECT_EQ(screens(f.app).btnSocMedShow->y(), 800);
     EXPECT_EQ(m.socialMeteoLast, "false");
     EXPECT_TRUE(f.stored().contains("<socialMeteoLast>false</socialMeteoLast>"));
 }
 
 TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
     SocialApp f;
-    f.app->socialMeteo->setOpenMode(true);
+    screens(f.app).socialMeteo->setOpenMode(true);
     f.readReply(rows);
     f.clock.advance(100);
     EXPECT_FALSE(f.panel()->bgInit->visible());
@@ -103,7 +105,7 @@ TEST(SocialWiring, ReadRepliesFillTheListAndAPullReadsAgain) {
 
 TEST(SocialWiring, APullWhoseReadFailsStopsTheIndicatorAndKeepsTheRows) {
     SocialApp f;
-    f.app->socialMeteo->setOpenMode(true);
+    screens(f.app).socialMeteo->setOpenMode(true);
     f.readReply(rows);
     f.clock.advance(100);
     const QString jsonBefore = Model::instance().myJsonString;
@@ -124,7 +126,7 @@ TEST(SocialWiring, APullWhoseReadFailsStopsTheIndicatorAndKeepsTheRows) {
     }
     // The next reply is still applied in full.
     const QString json = R"({"param":{},"righe":[{"location":"Lima","temperature":"19"}]})";
-    f.app->php_comm->getTheData();
+    screens(f.app).php_comm->getTheData();
     ASSERT_TRUE(f.http.answerLast(true, "status=ok&myJson=" + QUrl::toPercentEncoding(json)));
     f.clock.advance(400);
     EXPECT_EQ(f.row(1)->location->text(), "Lima");
@@ -150,7 +152,8 @@ TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     EXPECT_EQ(f.panel()->lista->dragRect().top(), top - 75);
     EXPECT_EQ(f.panel()->lista->dragRect().bottom(), 167);
     // The cut-out around the menu's handle follows it up above the banner.
-    EXPECT_EQ(f.panel()->notch->toStage({}).y() - f.app->myMenu->btnMenu->toStage({}).y(), 34);
+    EXPECT_EQ(f.panel()->notch->toStage({}).y() - screens(f.app).myMenu->btnMenu->toStage({}).y(),
+              34);
 }
 
 TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
@@ -169,7 +172,7 @@ TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(f.panel()->closed, c.panelClosed);
         EXPECT_EQ(f.panel()->y(), c.panelClosed ? 860 : 500);
-        EXPECT_EQ(f.app->btnSocMedShow->isOpen, c.buttonOpen);
+        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen, c.buttonOpen);
         EXPECT_TRUE(f.stored().contains(
             QStringLiteral("<socialMeteoStartMode>%1</socialMeteoStartMode>").arg(c.mode)));
     }

@@ -11,6 +11,7 @@
 #include "support/FakeHttp.h"
 #include "support/PhotoRig.h"
 #include "support/RecordingAdsSdk.h"
+#include "support/Screens.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -32,13 +33,13 @@ struct AppFixture {
             stage, AppServices{config, storage, http, ads, geolocation, photo.devices()}, screen);
         // A first run starts the tutorial over everything; the tests act as a user who has
         // skipped it (the tutorial's own tests replay it).
-        app->tutorial->skipFnct();
+        screens(app).tutorial->skipFnct();
     }
     ~AppFixture() { Model::discardInstance(); }
 
     // A read of the latest readings, answered by the maker server with this JSON text.
     void readReply(const QString& json) {
-        app->php_comm->getTheData();
+        screens(app).php_comm->getTheData();
         http.answerLast(true, "myJson=" + QUrl::toPercentEncoding(json));
     }
 

@@ -10,6 +10,7 @@
 #include "platform/io/Storage.h"
 #include "platform/scene/Stage.h"
 #include "support/PhotoRig.h"
+#include "support/Screens.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ struct LiveApp {
         app = new tovrinmain(stage,
                              AppServices{config, storage, http, ads, geolocation, photo.devices()},
                              QSize(480, 800));
-        app->tutorial->skipFnct(); // as a user who has seen it
+        screens(app).tutorial->skipFnct(); // as a user who has seen it
     }
     ~LiveApp() { Model::discardInstance(); }
 

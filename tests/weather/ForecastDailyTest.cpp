@@ -9,6 +9,7 @@
 #include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
 #include "support/FakeHttp.h"
+#include "support/Screens.h"
 #include "weather/CloseElement.h"
 #include "weather/ForecastDaily.h"
 #include "weather/HourlyFC.h"
@@ -501,7 +502,7 @@ TEST(ForecastPage, TheControllerFeedsThePage) {
     f.http.answerLast(true, forecastXml(dec23.addSecs(6 * 3600), 8));
     f.http.answerLast(true, timeZone(3600));
     f.clock.advance(500);
-    ForecastDaily* page = f.app->forecastDaily;
+    ForecastDaily* page = screens(f.app).forecastDaily;
     EXPECT_TRUE(page->hourlyFcS[0]->visible());
     EXPECT_EQ(page->my_temp_c, "13");
 

@@ -18,6 +18,7 @@
 #include "platform/scene/StageView.h"
 #include "server/BtnSocMetShow.h"
 #include "server/SocialMeteo.h"
+#include "support/Screens.h"
 #include "weather/WeatherPipeline.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ struct Home {
     }
     // Current conditions and the five days, as a fetch gives them: the strip's reveal starts.
     void fetched() {
-        Clock* face = root->bg->clock;
+        Clock* face = screens(root).bg->clock;
         face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
         const char* codes[] = {"800", "500", "801", "211", "804"};
         for (int i = 0; i < 5; ++i)
@@ -103,20 +104,21 @@ void fullRepaint(benchmark::State& state) {
                 .arg(3 * i - 4)
                 .arg(40 + 9 * i)
                 .arg(1798000000 + 60 * i);
-    root->socialMeteo->populateData(ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
+    screens(root).socialMeteo->populateData(
+        ReadReply::parse(QStringLiteral("{\"righe\":[%1]}").arg(rows)));
     clock.advance(3000); // past the fade-in and the reveals
     // Opened after the start has applied the saved start mode, which closes it.
-    root->socialMeteo->setOpenMode(true);
-    root->btnSocMedShow->setOpenMode(false);
+    screens(root).socialMeteo->setOpenMode(true);
+    screens(root).btnSocMedShow->setOpenMode(false);
     const bool firstRun = state.range(2) != 0;
     if (!firstRun)
-        root->tutorial->skipFnct();
+        screens(root).tutorial->skipFnct();
     const std::unique_ptr<platform::StageView> view = home.view(screen);
     QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
     int second = 0;
     for (auto _ : state) {
         // Move the hands so no cached frame of the whole screen could be reused.
-        root->bg->clock->setOra(10, 10, second++ % 60);
+        screens(root).bg->clock->setOra(10, 10, second++ % 60);
         QPainter p(&frame);
         view->render(&p, QRectF(), view->viewport()->rect());
         p.end();
@@ -137,12 +139,12 @@ void startAnimation(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<Home>(screen);
-        home->root->tutorial->skipFnct();
+        screens(home->root).tutorial->skipFnct();
         std::unique_ptr<platform::StageView> view = home->view(screen);
         Repaints counted;
         view->viewport()->installEventFilter(&counted);
         state.ResumeTiming();
-        home->root->bg->clock->setOra(10, 10, 0); // the first time given: the fade-in
+        screens(home->root).bg->clock->setOra(10, 10, 0); // the first time given: the fade-in
         home->fetched();
         for (int frame = 0; frame < 96; ++frame) { // 1.6 s at 60 frames a second
             home->clock.advance(frame % 3 == 2 ? 16 : 17);

@@ -5,6 +5,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/scene/StageView.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST(ScriptPositions, TapOnTheWeatherWindowOpensTheCityChooser) {
     const QString dump = dir.filePath("d.json");
     s.start({"wait 1000", "tap @bg/clock/meteoTool", "wait 1000", "dump " + dump});
     f.clock.advance(1000);
-    EXPECT_FALSE(f.app->popUpMeteo->visible());
+    EXPECT_FALSE(screens(f.app).popUpMeteo->visible());
     f.clock.advance(1100);
     ASSERT_EQ(s.exitCode, 0);
     QFile file(dump);
@@ -156,7 +157,7 @@ TEST(ScriptPositions, SwipeDownFromTheClockOpensTheForecast) {
     s.start({"wait 1000", "swipe @bg 0 150 200"});
     f.clock.advance(1500);
     EXPECT_EQ(s.exitCode, 0);
-    EXPECT_TRUE(f.app->forecastDaily->isOpen());
+    EXPECT_TRUE(screens(f.app).forecastDaily->isOpen());
 }
 
 TEST(ScriptPositions, ElementIsLookedUpWhenTheCommandRuns) {

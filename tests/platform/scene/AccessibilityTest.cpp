@@ -17,6 +17,7 @@
 #include "platform/scene/SceneBounds.h"
 #include "platform/scene/StageView.h"
 #include "support/AppFixture.h"
+#include "support/Screens.h"
 #include "weather/WeatherPipeline.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct Spoken : AppFixture {
         clock.advance(100);
         view.setVisibleArea(app->visibleArea());
         view.show();
-        Clock* face = app->bg->clock;
+        Clock* face = screens(app).bg->clock;
         face->meteoTool->updateMeteo("Milan, Italy", "IT", "801", "6", "67%");
         face->conditionWords = "few clouds";
         const char* codes[] = {"800", "500", "801", "211", "804"};
@@ -94,7 +95,8 @@ TEST(Accessibility, TheHomeScreenReadsAsAFaceWithItsControls) {
                                    [](const Node& n) { return n.role == QAccessible::Clock; });
     ASSERT_NE(face, t.end());
     EXPECT_EQ(face->name.toStdString(), "10:10, Milan, Italy, 6°c, 67%, few clouds");
-    QAccessibleInterface* clockFace = QAccessible::queryAccessibleInterface(f.app->bg->clock);
+    QAccessibleInterface* clockFace =
+        QAccessible::queryAccessibleInterface(screens(f.app).bg->clock);
     EXPECT_TRUE(
         clockFace->text(QAccessible::Description).startsWith("Wed: Min: -3°, Max: 7°; Thu: "))
         << clockFace->text(QAccessible::Description).toStdString();
@@ -110,18 +112,18 @@ TEST(Accessibility, TheHomeScreenReadsAsAFaceWithItsControls) {
         << clockFace->text(QAccessible::Name).toStdString();
     // The action is the tap: the photo page opens.
     QAccessibleInterface* share =
-        QAccessible::queryAccessibleInterface(f.app->bg->clock->sharelBtn);
-    f.app->bg->clock->active(true);
+        QAccessible::queryAccessibleInterface(screens(f.app).bg->clock->sharelBtn);
+    screens(f.app).bg->clock->active(true);
     share->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     f.settle(1000);
-    EXPECT_TRUE(f.app->camera->isOpen());
+    EXPECT_TRUE(screens(f.app).camera->isOpen());
     EXPECT_TRUE(f.has(QAccessible::Button, "Shoot Photo")) << f.names(QAccessible::Button);
     EXPECT_FALSE(f.has(QAccessible::Button, "Change City")); // under the page
 }
 
 TEST(Accessibility, EachPageSpeaksItsLanguage) {
     Spoken f;
-    f.app->settingPage->entra();
+    screens(f.app).settingPage->entra();
     f.settle(1000);
     EXPECT_TRUE(f.has(QAccessible::Button, "Weather Service, Open Weather Map"))
         << f.names(QAccessible::Button);
@@ -142,12 +144,12 @@ TEST(Accessibility, EachPageSpeaksItsLanguage) {
     EXPECT_TRUE(f.has(QAccessible::CheckBox, LangText::text("VibrateOnTouch")));
 
     // The language page: one radio button a language, the one in use checked.
-    f.app->languagePage->entra();
+    screens(f.app).languagePage->entra();
     f.settle(1000);
     EXPECT_TRUE(f.has(QAccessible::RadioButton, "Italiano")) << f.names(QAccessible::RadioButton);
     EXPECT_TRUE(f.has(QAccessible::Button, LangText::text("UpdateLanguage")));
-    f.app->languagePage->esci();
-    f.app->settingPage->esci();
+    screens(f.app).languagePage->esci();
+    screens(f.app).settingPage->esci();
     f.settle(1000);
 
     // The city chooser, a pop-up over the home screen.
@@ -158,11 +160,11 @@ TEST(Accessibility, EachPageSpeaksItsLanguage) {
                           LangText::text(key)))
             << key << ": " << f.names(QAccessible::Button);
     EXPECT_FALSE(f.has(QAccessible::Button, LangText::text("PhotoPage")));
-    f.app->popUpMeteo->chiudiPopUp();
+    screens(f.app).popUpMeteo->chiudiPopUp();
     f.settle(1000);
 
     // The information page.
-    f.app->infoPage->entra();
+    screens(f.app).infoPage->entra();
     f.settle(1000);
     EXPECT_TRUE(f.has(QAccessible::StaticText, LangText::text("ThisApplicationIsDevelopedBy")));
     EXPECT_TRUE(f.has(QAccessible::Button, "Indietro"));
@@ -191,26 +193,26 @@ TEST(Accessibility, TabReachesTheControlsOfTheTopmostScreenAndEnterActs) {
 
     // On the settings page only its controls are reached; Enter opens a row's sub-menu,
     // Space switches the vibration, Escape is still Back.
-    f.app->settingPage->entra();
+    screens(f.app).settingPage->entra();
     f.settle(1000);
     f.key(Qt::Key_Tab);
     ASSERT_NE(f.stage.focus(), nullptr);
     EXPECT_EQ(f.stage.focus()->accessibleName(), "Back");
     f.key(Qt::Key_Tab);
-    EXPECT_EQ(f.stage.focus(), f.app->settingPage->optionsSettings->serviceMeteoBtn);
+    EXPECT_EQ(f.stage.focus(), screens(f.app).settingPage->optionsSettings->serviceMeteoBtn);
     f.key(Qt::Key_Return);
-    EXPECT_TRUE(f.app->settingPage->meteoServiceSM->isOpen());
+    EXPECT_TRUE(screens(f.app).settingPage->meteoServiceSM->isOpen());
     f.key(Qt::Key_Escape);
-    EXPECT_FALSE(f.app->settingPage->meteoServiceSM->isOpen());
-    EXPECT_TRUE(f.app->settingPage->isOpen());
-    while (f.stage.focus() != f.app->settingPage->optionsSettings->vibrateOnTouchBtn)
+    EXPECT_FALSE(screens(f.app).settingPage->meteoServiceSM->isOpen());
+    EXPECT_TRUE(screens(f.app).settingPage->isOpen());
+    while (f.stage.focus() != screens(f.app).settingPage->optionsSettings->vibrateOnTouchBtn)
         f.key(Qt::Key_Tab);
     const bool vibration = Model::instance().vibraMode;
     f.key(Qt::Key_Space);
     EXPECT_NE(Model::instance().vibraMode, vibration);
     // The last row lies partly below the list's window: focused, the list scrolls it in whole.
-    OptionsSettings* options = f.app->settingPage->optionsSettings;
-    const QRectF window = f.app->settingPage->maskOptions->sceneBoundingRect();
+    OptionsSettings* options = screens(f.app).settingPage->optionsSettings;
+    const QRectF window = screens(f.app).settingPage->maskOptions->sceneBoundingRect();
     const auto inside = [&] { return window.contains(platform::sceneBounds(*options->rateMeBtn)); };
     ASSERT_FALSE(inside());
     while (f.stage.focus() != options->rateMeBtn)
@@ -218,9 +220,9 @@ TEST(Accessibility, TabReachesTheControlsOfTheTopmostScreenAndEnterActs) {
     EXPECT_LT(options->y(), OptionsSettings::homeY);
     EXPECT_TRUE(inside());
     // The language list's last button, the same way.
-    f.app->languagePage->entra();
+    screens(f.app).languagePage->entra();
     f.settle(1000);
-    LanguagePage* languages = f.app->languagePage;
+    LanguagePage* languages = screens(f.app).languagePage;
     const QRectF list = languages->child("maskOptions")->sceneBoundingRect();
     LanguageRadioBtn* last = languages->buttons.back();
     ASSERT_FALSE(list.contains(platform::sceneBounds(*last)));
