@@ -189,10 +189,10 @@ void tovrinmain::layoutEdges() {
     popUpMessage->setY(244 - deltaH);
     tutorial->setY(-59 - deltaH);
     myMenu->setY(731 + deltaH);
-    camera->setPos(deltaH);
-    settingPage->setPos(deltaH);
-    infoPage->setPos(deltaH);
-    forecastDaily->setPos(deltaH);
+    camera->setMargin(deltaH);
+    settingPage->setMargin(deltaH);
+    infoPage->setMargin(deltaH);
+    forecastDaily->setMargin(deltaH);
 }
 
 void tovrinmain::updateAdEverElem() {
@@ -468,7 +468,7 @@ bool tovrinmain::_onKeyDown(platform::Key key) {
             infoPage->esci();
         else if (camera->isOpen())
             camera->backFnct();
-        else if (popUpMeteo->isOpen)
+        else if (popUpMeteo->isOpen())
             popUpMeteo->chiudiPopUp();
         else
             return false;

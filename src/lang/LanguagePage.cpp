@@ -56,7 +56,7 @@ LanguagePage::LanguagePage(Clip* parent)
     on(QStringLiteral("closeEvent"), {this, "close"}, [this](Event&) { esci(); });
     // Every press on the page is its own: the settings behind it see none.
     setHitArea(QRectF(-280, -760, 560, 1520));
-    setPos(0);
+    setMargin(0);
     generateLangBtns();
 }
 

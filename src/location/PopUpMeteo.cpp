@@ -156,7 +156,7 @@ void PopUpMeteo::animateTo(double scale, double x, double alpha) {
 }
 
 void PopUpMeteo::apriPopUp(bool notFound) {
-    isOpen = true;
+    isOpen_ = true;
     setVisible(true);
     settle();
     animateTo(1, xOpen, 1);
@@ -165,7 +165,7 @@ void PopUpMeteo::apriPopUp(bool notFound) {
     updateArrows();
     localitaLbl->focus();
     stage().addKeyListener({this, "keys"}, [this](platform::KeyEvent& k) {
-        if (k.key != platform::Key::Enter || !isOpen)
+        if (k.key != platform::Key::Enter || !isOpen_)
             return;
         k.consumed = true;
         okFnct();
@@ -178,9 +178,9 @@ void PopUpMeteo::apriPopUp(bool notFound) {
 }
 
 void PopUpMeteo::chiudiPopUp() {
-    if (!isOpen)
+    if (!isOpen_)
         return;
-    isOpen = false;
+    isOpen_ = false;
     if (Model::instance().showCityADMob)
         dispatch(QStringLiteral("hideAdMobEvent"));
     animateTo(0.3, xClosed, 0);

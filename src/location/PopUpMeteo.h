@@ -27,7 +27,7 @@ public:
 
     QString miaLocalita;
     QString coordinates;
-    bool isOpen = false;
+    bool isOpen() const { return isOpen_; }
     static constexpr double xOpen = 240, xClosed = 150;
 
     platform::TextField* chooseCity;
@@ -58,6 +58,7 @@ public:
     void cliGps();
 
 private:
+    bool isOpen_ = false;
     platform::Clip* makeButton(const QString& name, const QString& glyph, double x, double y);
     void animateTo(double scale, double x, double alpha);
     void showFav(bool fav);

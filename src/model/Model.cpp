@@ -37,7 +37,6 @@ Model::Model() : countryCode(countryTable()), vibrationAI_(nullptr) {
     owmKeys = config.list("keys", "owm");
     adPubs = config.list("ads", "banner");
     adInterst = config.value("ads", "interstitial");
-    bvtLP = config.value("services", "maker") + QStringLiteral("/tovrinLab/bvt_4_lp.php");
     vibrationAI_ = new VibrationAI();
 }
 

@@ -38,7 +38,6 @@ public:
     const QStringList meteoServices{QStringLiteral("serviceMeteo0"),
                                     QStringLiteral("serviceMeteo1")};
     QString meteoService = QStringLiteral("serviceMeteo1");
-    ServiceMeteo* currServiceMeteo = nullptr;
     QString meteo;
     int dayFirstForecast = 0;
     QString uniqueUserID;

@@ -91,7 +91,7 @@ InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerB
     on(QStringLiteral("closePage"), {this, "close"}, [this](Event&) { esci(); });
     // On screen, the page takes every touch that falls on it.
     setHitArea(QRectF(-280, -760, 560, 1520));
-    setPos(0);
+    setMargin(0);
 }
 
 void InfoPage::placeEdges() {

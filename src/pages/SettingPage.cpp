@@ -46,16 +46,16 @@ SettingPage::SettingPage(platform::Clip* parent)
     // These come from the options on this page; the page leaves before the controller acts.
     for (const char* name : {"changeCityMenuBtnEvent", "reloadTutorialEvent"})
         on(QString::fromLatin1(name), {this, name}, [this](Event&) { esci(); });
-    setPos(0);
+    setMargin(0);
 }
 
 void SettingPage::placeEdges() {
     pageTitle->setY(-300 - deltaH);
     backBtn->setY(-300 - deltaH);
-    meteoServiceSM->setPos(deltaH);
-    socialMeteoModeSM->setPos(deltaH);
+    meteoServiceSM->setMargin(deltaH);
+    socialMeteoModeSM->setMargin(deltaH);
     if (languagePage)
-        languagePage->setPos(deltaH);
+        languagePage->setMargin(deltaH);
 }
 
 void SettingPage::setLang(const QDomElement& node) {

@@ -54,7 +54,7 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
     on(QStringLiteral("closeEvent"), {this, "close"}, [this](platform::Event&) { esci(); });
     // Every press on the sub-menu is its own: the settings page behind sees none.
     setHitArea(QRectF(-280, -760, 560, 1520));
-    setPos(0);
+    setMargin(0);
 }
 
 void SubMenu::placeEdges() {

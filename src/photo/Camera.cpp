@@ -111,7 +111,7 @@ Camera::Camera(Clip* parent, const platform::PhotoDevices& devices)
     // On screen, the page takes every touch that falls on it.
     setHitArea(pageArea);
     controlShareBtn();
-    setPos(0);
+    setMargin(0);
 }
 
 Camera::~Camera() {

@@ -19,31 +19,31 @@ BtnSocMetShow::BtnSocMetShow(platform::Clip* parent)
 void BtnSocMetShow::setOpenY(double y) {
     const bool moved = y != openY;
     openY = y;
-    if (isOpen && moved) {
+    if (isOpen_ && moved) {
         stopTween(Prop::Y);
         setY(y);
     }
 }
 
 void BtnSocMetShow::showMe() {
-    isOpen = true;
+    isOpen_ = true;
     slideTo(openY);
 }
 
 void BtnSocMetShow::setOpenMode(bool open) {
-    isOpen = open;
+    isOpen_ = open;
     stopTween(Prop::Y);
     setY(open ? openY : closedY());
 }
 
 void BtnSocMetShow::onPress(platform::Event&) {
     // A button already on its way out takes no second press.
-    if (!isOpen)
+    if (!isOpen_)
         return;
     Model::instance().vibra(vibraMs);
     dispatch(QStringLiteral("openSocialMeteoEvent"));
     slideTo(closedY());
-    isOpen = false;
+    isOpen_ = false;
     gotoAndStop(1);
 }
 

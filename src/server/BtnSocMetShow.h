@@ -9,7 +9,7 @@ class BtnSocMetShow : public platform::FrameClip {
 public:
     explicit BtnSocMetShow(platform::Clip* parent);
 
-    bool isOpen = false;
+    bool isOpen() const { return isOpen_; }
     double openY = 802;
     // Out of sight below the bottom edge, however far down the open y has moved.
     double closedY() const { return std::max(930.0, openY + 128); }
@@ -22,6 +22,7 @@ public:
     static constexpr int vibraMs = 20;
 
 private:
+    bool isOpen_ = false;
     void onPress(platform::Event& e);
     void slideTo(double y);
 };

@@ -113,7 +113,7 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     plemy_logo_label =
         new platform::Picture(this, QStringLiteral("plemy_logo_label"),
                               QStringLiteral("forecastPage"), QStringLiteral("logoLabel"));
-    setPos(0);
+    setMargin(0);
 
     swipe = new platform::SwipeAI(this, {this}, QStringLiteral("closePageEvt"),
                                   QStringLiteral("prevPageEvt"), QString(),

@@ -19,6 +19,7 @@
 #include "weather/ForecastDaily.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -71,12 +72,21 @@ ServiceMeteo* WeatherPipeline::adapterFor(const QString& codeName) {
     return nullptr;
 }
 
+const ServiceMeteo* WeatherPipeline::currServiceMeteo() const {
+    return Model::instance().meteoService == serviceMeteo1.codeName ? &serviceMeteo1
+                                                                    : &serviceMeteo0;
+}
+
+ServiceMeteo* WeatherPipeline::currServiceMeteo() {
+    return const_cast<ServiceMeteo*>(std::as_const(*this).currServiceMeteo());
+}
+
 void WeatherPipeline::useService(const QString& codeName) {
     ServiceMeteo* adapter = adapterFor(codeName);
     if (!adapter)
         return;
-    Model::instance().currServiceMeteo = adapter;
-    currServiceMeteo = prevServiceMeteo = adapter;
+    Model::instance().meteoService = adapter->codeName;
+    prevServiceMeteo = adapter;
 }
 
 void WeatherPipeline::updateCurrServiceMeteoPart2() {
@@ -84,7 +94,7 @@ void WeatherPipeline::updateCurrServiceMeteoPart2() {
 }
 
 QString WeatherPipeline::traduceServiceMeteo0(const QString& code) const {
-    if (currServiceMeteo && currServiceMeteo->codeName == QLatin1String("serviceMeteo1"))
+    if (currServiceMeteo() == &serviceMeteo1)
         return ConditionTranslation::traductor1to0(code);
     return code;
 }
@@ -108,27 +118,21 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
         return false;
     Model& m = Model::instance();
     m.meteoService = serviceMeteo1.codeName;
-    m.currServiceMeteo = &serviceMeteo1;
-    currServiceMeteo = prevServiceMeteo = &serviceMeteo1;
+    prevServiceMeteo = &serviceMeteo1;
     peers_.settingPage.optionsSettings->meteoServicetxt->setText(serviceMeteo1.smName);
     peers_.settingPage.meteoServiceSM->setMeteoMode();
     return true;
 }
 
 QString WeatherPipeline::get_xml_url_fl() const {
-    if (!currServiceMeteo)
-        return {};
     // The city is one query value: "&", "#", "+" and "=" inside it must not split the query.
     const QString city =
         QString::fromLatin1(QUrl::toPercentEncoding(Model::instance().miaLocalita));
-    return currServiceMeteo->urlPart1 + city + currServiceMeteo->urlPart2;
+    const ServiceMeteo* s = currServiceMeteo();
+    return s->urlPart1 + city + s->urlPart2;
 }
 
 void WeatherPipeline::leggoXML() {
-    if (!currServiceMeteo)
-        currServiceMeteo = adapterFor(Model::instance().meteoService);
-    if (!currServiceMeteo)
-        currServiceMeteo = &serviceMeteo0;
     checkCharCodeLocalita(Model::instance().miaLocalita);
     // A new request replaces one still under way on the same request object; only the newest
     // answer is heard. The retry timer is independent of it.
@@ -176,11 +180,11 @@ void WeatherPipeline::onComplete(const QByteArray& body) {
     // Anything that is not this service's document (no markup, markup too deep or too large
     // to read safely, an error page of a proxy) cannot be read: dropped, without a retry, and
     // the weather shown stays.
-    if (!parsed || parsed->documentElement().tagName() != currServiceMeteo->replyRoot)
+    if (!parsed || parsed->documentElement().tagName() != currServiceMeteo()->replyRoot)
         return;
     const QDomDocument& doc = *parsed;
     externalXML = doc;
-    ServiceMeteo& s = *currServiceMeteo;
+    ServiceMeteo& s = *currServiceMeteo();
     my_postal_code = Model::instance().miaLocalita;
     my_country = s.my_country(doc);
     my_td_cond = s.my_td_cond(doc);
@@ -210,7 +214,7 @@ void WeatherPipeline::onCompleteURUTLD(double offset) {
 
 void WeatherPipeline::renderingData(int shift) {
     Model& m = Model::instance();
-    ServiceMeteo& s = *currServiceMeteo;
+    ServiceMeteo& s = *currServiceMeteo();
     Clock& face = peers_.clockFace;
     peers_.tracker.tracciaPagina(QStringLiteral("/Bvt/Search/") + m.miaLocalita);
     face.meteoTool->updateMeteo(my_postal_code, my_country, my_td_cond, my_temp_c, my_humidity);
@@ -239,18 +243,16 @@ void WeatherPipeline::changeServiceBtnFnct() {
     ServiceMeteo* chosen = adapterFor(m.meteoService);
     if (!chosen)
         return; // the sub-menu only offers the two services
-    m.currServiceMeteo = chosen;
     peers_.preferences.writePreferences();
-    currServiceMeteo = chosen;
     peers_.settingPage.optionsSettings->meteoServicetxt->setText(chosen->smName);
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {
-    if (currServiceMeteo == prevServiceMeteo)
+    if (currServiceMeteo() == prevServiceMeteo)
         return;
     platform::InputField& field = *peers_.popUpMeteo.localitaLbl;
     if (!field.text().isEmpty())
         field.setText(Model::instance().miaLocalita);
     okPopUpFnct();
-    prevServiceMeteo = currServiceMeteo;
+    prevServiceMeteo = currServiceMeteo();
 }

@@ -44,7 +44,10 @@ public:
 
     // The two services, built once.
     ServiceMeteo serviceMeteo0, serviceMeteo1;
-    ServiceMeteo* currServiceMeteo = nullptr;
+    // The service in use is the stored choice (Model::meteoService), World Weather Online
+    // for a code it does not know; prevServiceMeteo is the one the weather shown came from.
+    ServiceMeteo* currServiceMeteo();
+    const ServiceMeteo* currServiceMeteo() const;
     ServiceMeteo* prevServiceMeteo = nullptr;
     void initServicesMeteo();
     QString serviceMeteo0urlPart2() const;

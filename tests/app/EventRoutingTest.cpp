@@ -59,13 +59,13 @@ TEST(EventRouting, SettingsPageLeavesBeforeTheCityChooserOpens) {
     QStringList order;
     f.app->on("hideAdMobEvent", {&order, "hide"}, [&](platform::Event&) {
         order << QString("settings leaving, chooser %1")
-                     .arg(screens(f.app).popUpMeteo->isOpen ? "open" : "closed");
+                     .arg(screens(f.app).popUpMeteo->isOpen() ? "open" : "closed");
     });
     auto* option = new platform::Clip(screens(f.app).settingPage, "changeCityBtn");
     option->dispatch("changeCityMenuBtnEvent");
     EXPECT_EQ(order, QStringList({"settings leaving, chooser closed"}));
     EXPECT_FALSE(screens(f.app).settingPage->isOpen());
-    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen());
     EXPECT_EQ(screens(f.app).popUpMeteo->miaLocalita, "Milan, Italy");
 }
 

@@ -106,7 +106,7 @@ TEST(DeviceKeys, BackWalksBackThroughWhatIsOpen) {
     EXPECT_FALSE(screens(h.app).settingPage->isOpen());
     screens(h.app).popUpMeteo->apriPopUp();
     EXPECT_TRUE(h.stage.keyDown(Key::Back));
-    EXPECT_FALSE(screens(h.app).popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(h.app).popUpMeteo->isOpen());
 }
 
 TEST(DeviceKeys, BackIsNotConsumedWithOnlyTheForecastOpen) {

@@ -115,6 +115,14 @@ TEST(StartUp, ModelAndHandsFromTheFirstSteps) {
     EXPECT_EQ(f.app->time().mese, 11);
 }
 
+// The maker server's address comes from the settings the app is given, for the language
+// packs as for every other request.
+TEST(StartUp, TheLanguagePackScriptIsOnTheGivenMakerServer) {
+    AppFixture f({480, 800}, QDateTime(QDate(2026, 12, 23), QTime(10, 10, 30)),
+                 "[services]\nmaker = http://maker.example:9\n");
+    EXPECT_EQ(Model::instance().bvtLP, "http://maker.example:9/tovrinLab/bvt_4_lp.php");
+}
+
 TEST(ClockFace, HandAnglesAreNotReduced) {
     EXPECT_NEAR(Clock::hourAngle(23, 59, 59), 719.9916, 1e-4);
     EXPECT_NEAR(Clock::minuteAngle(59, 59), 359.9, 1e-9);
@@ -200,10 +208,10 @@ TEST(StartUp, PreferencesReadAreApplied) {
         f.app->applyPreferences(false);
         EXPECT_EQ(f.http.sent.size(), before);
         EXPECT_EQ(screens(f.app).socialMeteo->closed, !c.panelOpen);
-        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen, !c.panelOpen);
+        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen(), !c.panelOpen);
         EXPECT_EQ(screens(f.app).popUpMeteo->miaLocalita, "Oslo");
         EXPECT_FALSE(screens(f.app).myMenu->btnMenu->visible());
-        EXPECT_EQ(m.currServiceMeteo, &f.app->weather().serviceMeteo0);
+        EXPECT_EQ(f.app->weather().currServiceMeteo(), &f.app->weather().serviceMeteo0);
         EXPECT_EQ(f.app->weather().prevServiceMeteo, &f.app->weather().serviceMeteo0);
         f.app->applyPreferences(true);
         EXPECT_TRUE(f.http.lastUrl().contains("/free/v1/weather.ashx?q=Oslo"))

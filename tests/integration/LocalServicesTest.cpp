@@ -97,7 +97,7 @@ TEST(LocalServices, UnknownCityOpensTheChooserWithItsNotice) {
     QTemporaryDir data;
     storePreferencesFor(data.path(), "Atlantis Under The Sea");
     LiveApp live(s.ini(), data.path());
-    ASSERT_TRUE(live.runUntil([&] { return screens(live.app).popUpMeteo->isOpen; }));
+    ASSERT_TRUE(live.runUntil([&] { return screens(live.app).popUpMeteo->isOpen(); }));
     EXPECT_TRUE(screens(live.app).popUpMeteo->cityNotFound->visible());
     EXPECT_FALSE(stripFilled(live.app));
 }
@@ -260,5 +260,5 @@ TEST(LocalServices, ATypedCityIsConfirmedWithEnterAndFetched) {
                screens(live.app).bg->clock->meteoTool->lastTemperature().has_value();
     }));
     EXPECT_FALSE(s.requests().filter("q=New%20york").isEmpty());
-    EXPECT_FALSE(screens(live.app).popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(live.app).popUpMeteo->isOpen());
 }

@@ -74,7 +74,7 @@ struct Fix : AppFixture {
 
 TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     Fix f;
-    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen());
     EXPECT_TRUE(screens(f.app).popUpMessage->active);
     EXPECT_EQ(f.message(), "GPS reading...");
     EXPECT_EQ(f.geolocation.intervalMs, 1500);

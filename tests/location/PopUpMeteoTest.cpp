@@ -34,7 +34,7 @@ struct Chooser : AppFixture {
 
 TEST(CityChooser, OpensOnTheCurrentCityWithTheFieldInFocus) {
     Chooser f;
-    EXPECT_TRUE(f.pop()->isOpen);
+    EXPECT_TRUE(f.pop()->isOpen());
     EXPECT_EQ(f.field(), "Milan, Italy");
     EXPECT_TRUE(f.pop()->localitaLbl->focused());
     EXPECT_FALSE(f.pop()->arrowLeft->visible()); // no favourites yet
@@ -105,7 +105,7 @@ TEST(CityChooser, TheStarAddsAsTypedRemovesTheLastMatchAndIsWritten) {
     f.typeNew("milan, italy");
     f.stage.keyDown(platform::Key::Enter);
     EXPECT_EQ(m.miaLocalita, "Milan, italy");
-    EXPECT_FALSE(f.pop()->isOpen);
+    EXPECT_FALSE(f.pop()->isOpen());
     EXPECT_TRUE(f.http.lastUrl().contains("q=Milan%2C%20italy")) << f.http.lastUrl().toStdString();
 }
 
@@ -121,7 +121,7 @@ TEST(CityChooser, EnterWhileClosedDoesNothingAndTheNoticeLastsUntilClosing) {
     f.clock.advance(5000);
     EXPECT_TRUE(f.pop()->cityNotFound->visible());
     f.tapOn(f.pop()->backBtn);
-    EXPECT_FALSE(f.pop()->isOpen);
+    EXPECT_FALSE(f.pop()->isOpen());
     EXPECT_FALSE(f.pop()->cityNotFound->visible());
 }
 

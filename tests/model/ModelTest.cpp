@@ -39,7 +39,6 @@ TEST(Model, DefaultsAndBuiltInListsFromTheSettings) {
         EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(k).hasMatch());
     EXPECT_EQ(m.adPubs.size(), 1);
     EXPECT_FALSE(m.adInterst.isEmpty());
-    EXPECT_TRUE(m.bvtLP.endsWith("/tovrinLab/bvt_4_lp.php"));
     EXPECT_EQ(m.socialMeteoModeObjs.value("hide").value, 1);
     EXPECT_EQ(m.socialMeteoModeObjs.value("last").label, "Last Choose on close");
 }

@@ -181,7 +181,7 @@ TEST(SettingsPage, TheStartModeSubMenu) {
     EXPECT_EQ(m.socialMeteoStartMode, "hide");
     EXPECT_EQ(m.socialMeteoLast, "false");
     EXPECT_TRUE(screens(f.app).socialMeteo->closed);
-    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen());
     EXPECT_TRUE(f.stored().contains("<socialMeteoStartMode>hide</socialMeteoStartMode>"));
     f.clock.advance(1000);
     // A right swipe closes the sub-menu and leaves the settings open.

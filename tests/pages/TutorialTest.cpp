@@ -44,18 +44,18 @@ TEST(Tutorial, FourStepsTheSecondOpeningTheCityChooserThenRest) {
     f.stage.press({240, 600});
     f.stage.release({240, 300});
     f.clock.advance(1000);
-    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen());
     f.tapOn(f.t()->nextBtn);
     EXPECT_TRUE(f.shows(2));
-    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen());
     f.tapOn(f.t()->nextBtn); // step 2's next opens the chooser beneath step 3
     EXPECT_EQ(f.t()->currStep, 3);
     EXPECT_TRUE(f.shows(3));
-    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen);
+    EXPECT_TRUE(screens(f.app).popUpMeteo->isOpen());
     screens(f.app).popUpMeteo->chiudiPopUp();
     f.tapOn(f.t()->nextBtn);
     EXPECT_TRUE(f.shows(4));
-    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen); // only step 2 opens it
+    EXPECT_FALSE(screens(f.app).popUpMeteo->isOpen()); // only step 2 opens it
     f.tapOn(f.t()->nextBtn);
     EXPECT_EQ(f.t()->currentLabel(), "step0");
     EXPECT_FALSE(f.t()->child("content")->visible());

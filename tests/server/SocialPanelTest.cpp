@@ -298,14 +298,14 @@ TEST(SocialButton, PressOpensThePanelAndSlidesAway) {
     btn->setOpenMode(false);
     EXPECT_EQ(btn->y(), 930);
     btn->showMe();
-    EXPECT_TRUE(btn->isOpen);
+    EXPECT_TRUE(btn->isOpen());
     h.clock.advance(300);
     EXPECT_EQ(btn->y(), 800);
 
     h.tap(btn->toStage(btn->boundingRect().center()));
     EXPECT_EQ(h.events, QStringList({"openSocialMeteoEvent"}));
     EXPECT_EQ(h.vibrations(), std::vector<int>({20}));
-    EXPECT_FALSE(btn->isOpen);
+    EXPECT_FALSE(btn->isOpen());
     EXPECT_EQ(btn->currentFrame(), 1);
     h.clock.advance(150);
     h.tap(btn->toStage(btn->boundingRect().center())); // already leaving: no second press

@@ -43,7 +43,7 @@ TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
     // A first run starts in "last" with the panel last seen shut.
     EXPECT_TRUE(f.panel()->visible());
     EXPECT_TRUE(f.panel()->closed);
-    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen());
     EXPECT_EQ(screens(f.app).btnSocMedShow->y(), 800);
 
     platform::Vibrator::device().clearHistory();
@@ -64,7 +64,7 @@ TEST(SocialWiring, StartModeThenClosingAndOpeningAreRemembered) {
     f.clock.advance(300);
     EXPECT_TRUE(f.panel()->closed);
     EXPECT_EQ(f.panel()->y(), 860);
-    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen);
+    EXPECT_TRUE(screens(f.app).btnSocMedShow->isOpen());
     EXPECT_EQ(screens(f.app).btnSocMedShow->y(), 800);
     EXPECT_EQ(m.socialMeteoLast, "false");
     EXPECT_TRUE(f.stored().contains("<socialMeteoLast>false</socialMeteoLast>"));
@@ -172,7 +172,7 @@ TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(f.panel()->closed, c.panelClosed);
         EXPECT_EQ(f.panel()->y(), c.panelClosed ? 860 : 500);
-        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen, c.buttonOpen);
+        EXPECT_EQ(screens(f.app).btnSocMedShow->isOpen(), c.buttonOpen);
         EXPECT_TRUE(f.stored().contains(
             QStringLiteral("<socialMeteoStartMode>%1</socialMeteoStartMode>").arg(c.mode)));
     }

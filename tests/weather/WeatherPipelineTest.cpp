@@ -166,7 +166,7 @@ TEST_F(Pipeline, CityBeyondBasicLatinForcesOpenWeatherMap) {
     EXPECT_TRUE(http.lastUrl().contains("/data/2.5/forecast/daily?q=Z%C3%BCrich&mode=xml"))
         << http.lastUrl().toStdString();
     EXPECT_EQ(Model::instance().meteoService, "serviceMeteo1");
-    EXPECT_EQ(Model::instance().currServiceMeteo, &p.serviceMeteo1);
+    EXPECT_EQ(p.currServiceMeteo(), &p.serviceMeteo1);
     EXPECT_EQ(p.prevServiceMeteo, &p.serviceMeteo1);
 }
 
@@ -317,7 +317,7 @@ TEST_F(Pipeline, CityNotFoundRepliesOfBothServices) {
         useService(c.service);
         p.leggoXML();
         http.answerLast(true, c.body);
-        EXPECT_TRUE(chooser->isOpen) << c.service;
+        EXPECT_TRUE(chooser->isOpen()) << c.service;
         EXPECT_TRUE(chooser->cityNotFound->visible()) << c.service;
         EXPECT_TRUE(face->arrayDOW.isEmpty());
         EXPECT_TRUE(posted().empty());
@@ -356,7 +356,7 @@ TEST_F(Pipeline, ReplyThatIsNotTheServicesDocumentIsDroppedAndTheWeatherShownSta
         http.answerLast(true, c.body);
         clock.advance(10000);
         EXPECT_EQ(weatherRequests() + timeZoneRequests(), sent) << c.what; // no retry
-        EXPECT_FALSE(chooser->isOpen) << c.what;
+        EXPECT_FALSE(chooser->isOpen()) << c.what;
         EXPECT_EQ(p.my_temp_c, temperature) << c.what;
         EXPECT_EQ(face->meteoTool->localita->text(), city) << c.what;
         EXPECT_EQ(posted().size(), postedBefore) << c.what; // no empty reading is posted
@@ -383,7 +383,7 @@ TEST_F(Pipeline, ServiceChangeFetchesOnceWhenThePageIsLeft) {
     Model::instance().meteoService = "serviceMeteo0";
     p.changeServiceBtnFnct();
     EXPECT_EQ(http.sent.size(), 0u);
-    EXPECT_EQ(Model::instance().currServiceMeteo, &p.serviceMeteo0);
+    EXPECT_EQ(p.currServiceMeteo(), &p.serviceMeteo0);
     EXPECT_TRUE(storage.exists(Model::PREFERENCES_XML));
     chooser->localitaLbl->setText("Somewhere typed");
     p.controlChangeMeteoServiceFnct();

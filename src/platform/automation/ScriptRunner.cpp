@@ -137,127 +137,175 @@ void ScriptRunner::fail(const QString& message) {
     emit finished(2);
 }
 
+QString ScriptRunner::Line::rest() const {
+    return text.mid(text.indexOf(' ') + 1);
+}
+
+ScriptRunner::Command ScriptRunner::commandFor(const QString& name) {
+    // Every command of the language, once; several names may share one reading.
+    static const std::pair<QLatin1StringView, Command> table[] = {
+        {QLatin1StringView("wait"), &ScriptRunner::wait},
+        {QLatin1StringView("tap"), &ScriptRunner::touch},
+        {QLatin1StringView("press"), &ScriptRunner::touch},
+        {QLatin1StringView("move"), &ScriptRunner::touch},
+        {QLatin1StringView("release"), &ScriptRunner::touch},
+        {QLatin1StringView("swipe"), &ScriptRunner::swipe},
+        {QLatin1StringView("key"), &ScriptRunner::key},
+        {QLatin1StringView("type"), &ScriptRunner::type},
+        {QLatin1StringView("screenshot"), &ScriptRunner::screenshot},
+        {QLatin1StringView("dump"), &ScriptRunner::dump},
+        {QLatin1StringView("pick"), &ScriptRunner::answer},
+        {QLatin1StringView("camera"), &ScriptRunner::answer},
+        {QLatin1StringView("quit"), &ScriptRunner::quit},
+    };
+    for (const auto& [word, command] : table)
+        if (name == word)
+            return command;
+    return nullptr;
+}
+
 void ScriptRunner::next() {
     while (at_ < lines_.size()) {
-        const QString line = lines_[at_++].trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
+        const QString text = lines_[at_++].trimmed();
+        if (text.isEmpty() || text.startsWith('#'))
             continue;
-        const QStringList w = line.split(' ', Qt::SkipEmptyParts);
-        const QString cmd = w[0];
-        if (cmd == "wait") {
-            double ms = 0;
-            if (!finiteNumber(w.value(1), &ms) || ms < 0)
-                return fail("wait needs a time in milliseconds");
-            after(int(ms), [this] { next(); });
+        const Line line{text, text.split(' ', Qt::SkipEmptyParts)};
+        const Command command = commandFor(line.words[0]);
+        if (!command) {
+            fail("unknown command \"" + line.words[0] + "\"");
             return;
         }
-        const Clip* root = stage_.root();
-        QString why;
-        if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
-            qsizetype i = 1;
-            const auto p = position(root, w, i, &why);
-            if (!p || i != w.size())
-                return fail(why.isEmpty() ? cmd + " needs X Y or @path" : why);
-            if (cmd == "tap" || cmd == "press")
-                stage_.press(*p);
-            if (cmd == "move")
-                stage_.move(*p);
-            if (cmd == "tap" || cmd == "release")
-                stage_.release(*p);
-            continue;
-        }
-        if (cmd == "swipe") {
-            const QString usage =
-                QStringLiteral("swipe needs X1 Y1 X2 Y2 [MS] or @path DX DY [MS]");
-            qsizetype i = 1;
-            const auto from = position(root, w, i, &why);
-            if (!from)
-                return fail(why.isEmpty() ? usage : why);
-            std::optional<QPointF> to;
-            if (w[1].startsWith('@') && i < w.size() && !w[i].startsWith('@')) {
-                // From an element by an offset: an end of X2 Y2 would mean nothing there.
-                double dx, dy;
-                if (i + 1 >= w.size() || !finiteNumber(w[i], &dx) || !finiteNumber(w[i + 1], &dy))
-                    return fail(usage);
-                to = *from + QPointF(dx, dy);
-                i += 2;
-            } else {
-                to = position(root, w, i, &why);
-                if (!to)
-                    return fail(why.isEmpty() ? usage : why);
-            }
-            double ms = 250;
-            if (i < w.size() && (!finiteNumber(w[i++], &ms) || ms < 0))
-                return fail("swipe time must be milliseconds");
-            if (i != w.size())
-                return fail(usage);
-            // A step a frame or so; the finger lifts when the whole time has passed.
-            const int steps = std::max(1, int(ms / 16));
-            const int stepMs = int(ms / steps);
-            stage_.press(*from);
-            after(stepMs,
-                  [=, this, from = *from, to = *to] { swipeStep(from, to, steps, 1, stepMs); });
+        if ((this->*command)(line) != Then::Next)
             return;
-        }
-        if (cmd == "key") {
-            const QString k = w.value(1);
-            if (k == "back") {
-                if (!stage_.keyDown(Key::Back))
-                    emit view_.backNotConsumed();
-            } else if (k == "menu") {
-                stage_.keyDown(Key::Menu);
-            } else if (k == "enter") {
-                // As on the keyboard: the focused control first.
-                if (!stage_.activateFocus())
-                    stage_.keyDown(Key::Enter);
-            } else if (k == "tab" || k == "backtab") {
-                stage_.moveFocus(k == "backtab");
-            } else if (k == "space") {
-                stage_.activateFocus();
-            } else {
-                return fail("key must be back, menu, enter, tab, backtab or space");
-            }
-            continue;
-        }
-        if (cmd == "type") {
-            stage_.typeText(line.mid(line.indexOf(' ') + 1));
-            continue;
-        }
-        if (cmd == "screenshot") {
-            if (w.size() < 2)
-                return fail("screenshot needs a file name");
-            const QString file = line.mid(line.indexOf(' ') + 1);
-            if (!view_.screenshot().save(file, "PNG"))
-                return fail("cannot write " + file);
-            continue;
-        }
-        if (cmd == "dump") {
-            if (w.size() < 2)
-                return fail("dump needs a file name");
-            const QString file = line.mid(line.indexOf(' ') + 1);
-            QJsonObject all{{"model", modelDump_ ? modelDump_() : QJsonObject()},
-                            {"nodes", stage_.root() ? dumpNodes(*stage_.root()) : QJsonArray()}};
-            if (!writeFile(file, QJsonDocument(all).toJson(QJsonDocument::Indented)))
-                return fail("cannot write " + file);
-            continue;
-        }
-        if (cmd == "pick" || cmd == "camera") {
-            if (w.size() < 2)
-                return fail(cmd + " needs a file name");
-            if (!answers_)
-                return fail(cmd + ": this app takes no pictures");
-            answers_->answer(cmd == "pick" ? DeviceAnswers::Kind::Picker
-                                           : DeviceAnswers::Kind::Camera,
-                             QFileInfo(line.mid(line.indexOf(' ') + 1)).absoluteFilePath());
-            continue;
-        }
-        if (cmd == "quit") {
-            emit finished(0);
-            return;
-        }
-        return fail("unknown command \"" + cmd + "\"");
     }
     emit finished(0);
+}
+
+ScriptRunner::Then ScriptRunner::stop(const QString& message) {
+    fail(message);
+    return Then::Stop;
+}
+
+ScriptRunner::Then ScriptRunner::wait(const Line& line) {
+    double ms = 0;
+    if (!finiteNumber(line.words.value(1), &ms) || ms < 0)
+        return stop("wait needs a time in milliseconds");
+    after(int(ms), [this] { next(); });
+    return Then::Waits;
+}
+
+ScriptRunner::Then ScriptRunner::touch(const Line& line) {
+    const QStringList& w = line.words;
+    const QString& cmd = w[0];
+    QString why;
+    qsizetype i = 1;
+    const auto p = position(stage_.root(), w, i, &why);
+    if (!p || i != w.size())
+        return stop(why.isEmpty() ? cmd + " needs X Y or @path" : why);
+    if (cmd == u"tap" || cmd == u"press")
+        stage_.press(*p);
+    if (cmd == u"move")
+        stage_.move(*p);
+    if (cmd == u"tap" || cmd == u"release")
+        stage_.release(*p);
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::swipe(const Line& line) {
+    const QStringList& w = line.words;
+    const Clip* root = stage_.root();
+    const QString usage = QStringLiteral("swipe needs X1 Y1 X2 Y2 [MS] or @path DX DY [MS]");
+    QString why;
+    qsizetype i = 1;
+    const auto from = position(root, w, i, &why);
+    if (!from)
+        return stop(why.isEmpty() ? usage : why);
+    std::optional<QPointF> to;
+    if (w[1].startsWith('@') && i < w.size() && !w[i].startsWith('@')) {
+        // From an element by an offset: an end of X2 Y2 would mean nothing there.
+        double dx, dy;
+        if (i + 1 >= w.size() || !finiteNumber(w[i], &dx) || !finiteNumber(w[i + 1], &dy))
+            return stop(usage);
+        to = *from + QPointF(dx, dy);
+        i += 2;
+    } else {
+        to = position(root, w, i, &why);
+        if (!to)
+            return stop(why.isEmpty() ? usage : why);
+    }
+    double ms = 250;
+    if (i < w.size() && (!finiteNumber(w[i++], &ms) || ms < 0))
+        return stop("swipe time must be milliseconds");
+    if (i != w.size())
+        return stop(usage);
+    // A step a frame or so; the finger lifts when the whole time has passed.
+    const int steps = std::max(1, int(ms / 16));
+    const int stepMs = int(ms / steps);
+    stage_.press(*from);
+    after(stepMs, [=, this, from = *from, to = *to] { swipeStep(from, to, steps, 1, stepMs); });
+    return Then::Waits;
+}
+
+ScriptRunner::Then ScriptRunner::key(const Line& line) {
+    const QString k = line.words.value(1);
+    if (k == u"back") {
+        if (!stage_.keyDown(Key::Back))
+            emit view_.backNotConsumed();
+    } else if (k == u"menu") {
+        stage_.keyDown(Key::Menu);
+    } else if (k == u"enter") {
+        // As on the keyboard: the focused control first.
+        if (!stage_.activateFocus())
+            stage_.keyDown(Key::Enter);
+    } else if (k == u"tab" || k == u"backtab") {
+        stage_.moveFocus(k == u"backtab");
+    } else if (k == u"space") {
+        stage_.activateFocus();
+    } else {
+        return stop("key must be back, menu, enter, tab, backtab or space");
+    }
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::type(const Line& line) {
+    stage_.typeText(line.rest());
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::screenshot(const Line& line) {
+    if (line.words.size() < 2)
+        return stop("screenshot needs a file name");
+    const QString file = line.rest();
+    if (!view_.screenshot().save(file, "PNG"))
+        return stop("cannot write " + file);
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::dump(const Line& line) {
+    if (line.words.size() < 2)
+        return stop("dump needs a file name");
+    const QString file = line.rest();
+    QJsonObject all{{"model", modelDump_ ? modelDump_() : QJsonObject()},
+                    {"nodes", stage_.root() ? dumpNodes(*stage_.root()) : QJsonArray()}};
+    if (!writeFile(file, QJsonDocument(all).toJson(QJsonDocument::Indented)))
+        return stop("cannot write " + file);
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::answer(const Line& line) {
+    const QString& cmd = line.words[0];
+    if (line.words.size() < 2)
+        return stop(cmd + " needs a file name");
+    if (!answers_)
+        return stop(cmd + ": this app takes no pictures");
+    answers_->answer(cmd == u"pick" ? DeviceAnswers::Kind::Picker : DeviceAnswers::Kind::Camera,
+                     QFileInfo(line.rest()).absoluteFilePath());
+    return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::quit(const Line&) {
+    emit finished(0);
+    return Then::Stop;
 }
 
 void ScriptRunner::swipeStep(QPointF from, QPointF to, int steps, int i, int stepMs) {

@@ -39,6 +39,30 @@ signals:
     void finished(int exitCode);
 
 private:
+    // One line of the script, and its words.
+    struct Line {
+        QString text;
+        QStringList words;
+        // What follows the command word: a file name may hold spaces.
+        QString rest() const;
+    };
+    // What a command leaves to the runner: read the next line at once, wait for the
+    // continuation the command has set up, or stop (the command has said how).
+    enum class Then { Next, Waits, Stop };
+    using Command = Then (ScriptRunner::*)(const Line&);
+    static Command commandFor(const QString& name);
+
+    Then wait(const Line& line);
+    Then touch(const Line& line); // tap, press, move, release
+    Then swipe(const Line& line);
+    Then key(const Line& line);
+    Then type(const Line& line);
+    Then screenshot(const Line& line);
+    Then dump(const Line& line);
+    Then answer(const Line& line); // pick, camera
+    Then quit(const Line& line);
+    Then stop(const QString& message);
+
     void next();
     void fail(const QString& message);
     void swipeStep(QPointF from, QPointF to, int steps, int i, int stepMs);

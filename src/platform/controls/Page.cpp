@@ -9,7 +9,7 @@ Page::Page(Clip* parent, const QString& name, Axis axis, double outPos, double i
     setVisible(false);
 }
 
-void Page::setPos(double margin) {
+void Page::setMargin(double margin) {
     deltaH = margin;
     placeEdges();
 }

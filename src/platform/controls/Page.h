@@ -22,10 +22,9 @@ public:
     Page(Clip* parent, const QString& name, Axis axis, double outPos, double inPos,
          bool adEvents = true);
 
-    using Clip::setPos;
     // Takes the screen's vertical margin: the page moves the elements that belong to the top
     // and bottom edges into it.
-    void setPos(double margin);
+    void setMargin(double margin);
     double deltaH = 0;
 
     virtual void entra();
