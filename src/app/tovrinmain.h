@@ -122,6 +122,9 @@ public:
     static double getOrientationSwipe(double dx, double dy);
     static bool dist(double dx, double dy);
     void esciMenu(platform::Event* tap = nullptr);
+    // A layer over the home screen that takes its gestures and keys.
+    bool popUpOpen() const;
+    bool pageOpen() const;
     bool _onKeyDown(platform::Key key);
     void aggiornaTempoViaSistema();
     void updateGiorno(int day, int month, const QString& monthKey, int weekday);
