@@ -205,7 +205,9 @@ void OptionsSettings::scrollToShow(const Clip& row) {
 void OptionsSettings::updateDeltaScroll(const QRectF& window) {
     window_ = window;
     deltaScroll = window.height() - rowTop(rowCount);
-    myrect = QRectF(homeX, homeY + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
+    myrect =
+        QRectF(homeX, window.top() + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
+    setPos(homeX, window.top());
 }
 
 void OptionsSettings::mdFnct(Event&) {

@@ -55,9 +55,10 @@ public:
     QRectF boundingRect() const override { return {}; }
     bool scrolls() const override { return deltaScroll < 0; }
     void scrollToShow(const platform::Clip& row) override;
+    // Puts the panel at the top of its window and bounds its scrolling by the window's height.
+    void updateDeltaScroll(const QRectF& window);
 
 private:
-    void updateDeltaScroll(const QRectF& window);
     // What assistive technology reads of each row.
     void describeRows();
     void mdFnct(platform::Event& e);
