@@ -201,6 +201,7 @@ void Stage::cancel() {
     pointer_ = pressedAt_;
     claimed_ = true;
     endTouch();
+    stopDrag(); // in case no listener ended it
     pressed_ = nullptr;
     tapListeners_.clear();
     touching_ = claimed_ = false;
