@@ -92,7 +92,7 @@ template <class... Parts> std::vector<Step> join(Parts... parts) {
     return all;
 }
 
-QString fiveReadings() {
+QString twelveReadings() {
     QString rows;
     for (int i = 1; i <= 12; ++i)
         rows += QString(R"({"conditions":"113","location":"P %1","temperature":"5",)"
@@ -101,6 +101,17 @@ QString fiveReadings() {
                     .arg(1394010420 + i);
     rows.chop(1);
     return QString(R"({"param":{},"righe":[%1]})").arg(rows);
+}
+
+void openSettings(Touch& f) {
+    f.app->settingPage->entra();
+    f.clock.advance(1000);
+}
+
+void openPanelWithReadings(Touch& f) {
+    f.app->socialMeteo->setOpenMode(true);
+    f.readReply(twelveReadings());
+    f.clock.advance(1000);
 }
 
 } // namespace
@@ -172,22 +183,12 @@ TEST(Touch, EveryGestureWorksFromATouchScreen) {
              f.clock.advance(1000);
              EXPECT_EQ(f.app->socialMeteo->y(), 500);
          }},
-        {"the social list pulled down refreshes",
-         [](Touch& f) {
-             f.app->socialMeteo->setOpenMode(true);
-             f.readReply(fiveReadings());
-             f.clock.advance(1000);
-         },
+        {"the social list pulled down refreshes", openPanelWithReadings,
          [](Touch&) {
              return stroke({240, 620}, {240, 720});
          },
          [](Touch& f) { EXPECT_TRUE(f.app->socialMeteo->lista->updata->updateNow); }},
-        {"a cancelled pull does not refresh",
-         [](Touch& f) {
-             f.app->socialMeteo->setOpenMode(true);
-             f.readReply(fiveReadings());
-             f.clock.advance(1000);
-         },
+        {"a cancelled pull does not refresh", openPanelWithReadings,
          [](Touch&) {
              return std::vector<Step>{
                  {Step::Down, 0, {240, 620}}, {Step::Move, 0, {240, 720}}, {Step::Cancel, 0, {}}};
@@ -196,11 +197,7 @@ TEST(Touch, EveryGestureWorksFromATouchScreen) {
              EXPECT_FALSE(f.app->socialMeteo->lista->updata->updateNow);
              EXPECT_EQ(f.app->socialMeteo->lista->y(), Lista::yDefault);
          }},
-        {"the options panel scrolls under a drag and no row acts",
-         [](Touch& f) {
-             f.app->settingPage->entra();
-             f.clock.advance(1000);
-         },
+        {"the options panel scrolls under a drag and no row acts", openSettings,
          [](Touch&) {
              return stroke({300, 500}, {300, 440});
          },
@@ -209,11 +206,7 @@ TEST(Touch, EveryGestureWorksFromATouchScreen) {
              EXPECT_TRUE(Model::instance().vibraMode);
              EXPECT_TRUE(f.app->settingPage->isOpen());
          }},
-        {"a tap on an options row still acts",
-         [](Touch& f) {
-             f.app->settingPage->entra();
-             f.clock.advance(1000);
-         },
+        {"a tap on an options row still acts", openSettings,
          [](Touch& f) {
              const QPointF row = f.centre(f.app->settingPage->optionsSettings->vibrateOnTouchBtn);
              return std::vector<Step>{{Step::Down, 0, row},
@@ -221,11 +214,7 @@ TEST(Touch, EveryGestureWorksFromATouchScreen) {
                                       {Step::Up, 0, row + QPointF(0, 3)}};
          },
          [](Touch&) { EXPECT_FALSE(Model::instance().vibraMode); }},
-        {"a cancelled tap on an options row does nothing",
-         [](Touch& f) {
-             f.app->settingPage->entra();
-             f.clock.advance(1000);
-         },
+        {"a cancelled tap on an options row does nothing", openSettings,
          [](Touch& f) {
              const QPointF row = f.centre(f.app->settingPage->optionsSettings->vibrateOnTouchBtn);
              return std::vector<Step>{{Step::Down, 0, row}, {Step::Cancel, 0, {}}};
