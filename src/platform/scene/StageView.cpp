@@ -131,6 +131,11 @@ void StageView::touch(QTouchEvent* e) {
         stage_.cancel();
         return;
     }
+    if (e->type() == QEvent::TouchBegin && finger_ >= 0) {
+        // The end of the last touch never came: it is over now, and undone.
+        finger_ = -1;
+        stage_.cancel();
+    }
     for (const QEventPoint& point : e->points()) {
         const QPointF at = mapToScene(point.position().toPoint());
         if (finger_ < 0) {
