@@ -429,7 +429,19 @@ void tovrinmain::stageMuFnct(QPointF at) {
     const double dx = at.x() - mdInitX, dy = at.y() - mdInitY;
     if (!dist(dx, dy))
         return;
-    switch (platform::SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy))) {
+    const auto direction =
+        platform::SwipeAI::classifyAngle(getOrientationSwipe(dx, dy), std::hypot(dx, dy));
+    if (direction == platform::SwipeAI::Direction::None)
+        return;
+    stage().claimGesture();
+    // What is on top takes the gesture: the home screen beneath does not move.
+    if (popUpOpen() || pageOpen())
+        return;
+    if (!Model::instance().menuHideState && direction != platform::SwipeAI::Direction::Up) {
+        myMenu->closeMenu();
+        return;
+    }
+    switch (direction) {
     case platform::SwipeAI::Direction::Up:
         myMenu->openCloseMenu();
         break;
@@ -450,6 +462,15 @@ void tovrinmain::stageMuFnct(QPointF at) {
     }
 }
 
+bool tovrinmain::popUpOpen() const {
+    return popUpMeteo->isOpen() || popUpMessage->active;
+}
+
+bool tovrinmain::pageOpen() const {
+    return settingPage->isOpen() || infoPage->isOpen() || camera->isOpen() ||
+           forecastDaily->isOpen();
+}
+
 void tovrinmain::esciMenu(Event* tap) {
     myMenu->closeMenu();
     if (tap && tap->currentTarget != bg)
@@ -458,7 +479,13 @@ void tovrinmain::esciMenu(Event* tap) {
 
 bool tovrinmain::_onKeyDown(platform::Key key) {
     if (key == platform::Key::Back) {
-        if (settingPage->socialMeteoModeSM->isOpen())
+        // The layer on top first: the message, then the language page over the settings.
+        if (popUpMessage->active) {
+            popUpMessage->chiudiPopUp();
+            popUpMessage->dispatch(QStringLiteral("closeGpsConnectEvent"));
+        } else if (languagePage->isOpen() && settingPage->isOpen())
+            languagePage->esci();
+        else if (settingPage->socialMeteoModeSM->isOpen())
             settingPage->socialMeteoModeSM->esci();
         else if (settingPage->meteoServiceSM->isOpen())
             settingPage->meteoServiceSM->esci();
@@ -470,12 +497,15 @@ bool tovrinmain::_onKeyDown(platform::Key key) {
             camera->backFnct();
         else if (popUpMeteo->isOpen())
             popUpMeteo->chiudiPopUp();
+        else if (!Model::instance().menuHideState)
+            myMenu->closeMenu();
         else
             return false;
         return true;
     }
     if (key == platform::Key::Menu) {
-        if (settingPage->isOpen() || infoPage->isOpen() || camera->isOpen())
+        // The menu belongs to the home screen: not under a page or a pop-up.
+        if (pageOpen() || popUpOpen())
             return false;
         myMenu->openCloseMenu();
         return true;

@@ -139,6 +139,9 @@ private:
     void stageMdFnct(platform::Event& e);
     void stageMuFnct(QPointF at);
     void esciMenu(platform::Event* tap = nullptr);
+    // A layer over the home screen that takes its gestures and keys.
+    bool popUpOpen() const;
+    bool pageOpen() const;
     bool _onKeyDown(platform::Key key);
     void aggiornaTempoViaSistema();
     // Gives the clock face the time, and the date indicators a new day.

@@ -64,6 +64,15 @@ void LanguagePage::placeEdges() {
     pageTitle->setY(-300 - deltaH);
     backBtn->setY(-300 - deltaH);
     updateBtn->setY(-300 - deltaH);
+    static_cast<platform::Panel*>(maskOptions)->setRect(window(deltaH));
+    placeList();
+}
+
+void LanguagePage::placeList() {
+    const double height = double(buttons.size()) * LanguageRadioBtn::height;
+    slack = window(deltaH).height() - height - 60;
+    optionsLanguages->setHitArea(QRectF(0, 0, LanguageRadioBtn::width, height));
+    optionsLanguages->setY(window(deltaH).top());
 }
 
 void LanguagePage::generateLangBtns(const QString& code) {
@@ -95,16 +104,14 @@ void LanguagePage::generateLangBtns(const QString& code) {
         if (!langCode.isEmpty())
             add(langCode, l.firstChildElement(QStringLiteral("label")).text().trimmed());
     }
-    const double height = double(buttons.size()) * LanguageRadioBtn::height;
-    slack = window().height() - height - 60;
-    optionsLanguages->setHitArea(QRectF(0, 0, LanguageRadioBtn::width, height));
-    optionsLanguages->setY(listTop);
+    placeList();
 }
 
 void LanguagePage::scrollToShow(const Clip& button) {
     if (scrolls())
-        platform::AccessibleTree::scrollListToShow(*optionsLanguages, window(), listTop + slack,
-                                                   listTop, button);
+        platform::AccessibleTree::scrollListToShow(*optionsLanguages, window(deltaH),
+                                                   window(deltaH).top() + slack,
+                                                   window(deltaH).top(), button);
 }
 
 void LanguagePage::onListPress(Event&) {
@@ -112,7 +119,8 @@ void LanguagePage::onListPress(Event&) {
     if (slack >= 0)
         return;
     yInit_ = optionsLanguages->y();
-    stage().startDrag(optionsLanguages, QRectF(listLeft, listTop + slack, 0, -slack));
+    const double top = window(deltaH).top();
+    stage().startDrag(optionsLanguages, QRectF(listLeft, top + slack, 0, -slack));
     stage().addReleaseListener({this, "scroll"}, [this](QPointF) {
         stage().removeReleaseListener({this, "scroll"});
         stage().stopDrag();

@@ -23,8 +23,11 @@ public:
 
     static constexpr double Xin = 0, Xout = 560;
     static constexpr double listTop = -200;
-    // The window of the list, in the page's coordinates.
-    static QRectF window() { return QRectF(-202, listTop, 424, 560); }
+    // The window of the list, in the page's coordinates: on a taller screen it starts higher
+    // with the title and reaches as far towards the bottom edge.
+    static QRectF window(double deltaH = 0) {
+        return QRectF(-202, listTop - deltaH, 424, 560 + 2 * deltaH);
+    }
 
     platform::Clip* pageTitle;
     platform::Clip* backBtn;
@@ -48,6 +51,8 @@ protected:
     void placeEdges() override;
 
 private:
+    // Sets the list at the top of its window and its scroll range from its length.
+    void placeList();
     void onListPress(platform::Event& e);
     void updateFnct();
     double yInit_ = 0;

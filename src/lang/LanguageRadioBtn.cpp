@@ -3,7 +3,8 @@
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
-#include "platform/scene/Stage.h"
+
+#include <cmath>
 
 LanguageRadioBtn::LanguageRadioBtn(platform::Clip* parent, const QString& value,
                                    const QString& label)
@@ -24,13 +25,10 @@ LanguageRadioBtn::LanguageRadioBtn(platform::Clip* parent, const QString& value,
     languageLabel->setTouchTransparent();
     langBtn = new platform::Clip(this, QStringLiteral("langBtn"));
     langBtn->setHitArea(QRectF(0, 0, width, height - 8));
-    langBtn->on(QStringLiteral("press"), {this, "press"},
-                [this](platform::Event& e) { pressY_ = e.stagePos.y(); });
-    langBtn->on(QStringLiteral("click"), {this, "click"}, [this](platform::Event&) {
-        // The click comes with the release on this same button.
-        if (std::abs(stage().pointer().y() - pressY_) < tapTolerance)
-            dispatch(QStringLiteral("clickRadioLangBtnEvent"));
-    });
+    // A tap stays strictly within the tolerance of its press.
+    langBtn->setTapTolerance(std::nextafter(tapTolerance, 0.0));
+    langBtn->on(QStringLiteral("click"), {this, "click"},
+                [this](platform::Event&) { dispatch(QStringLiteral("clickRadioLangBtnEvent")); });
 }
 
 void LanguageRadioBtn::checkThis(const QString& code) {

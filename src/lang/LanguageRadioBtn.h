@@ -25,7 +25,4 @@ public:
 
     // Marked when the code is this button's.
     void checkThis(const QString& code);
-
-private:
-    double pressY_ = 0;
 };

@@ -41,6 +41,7 @@ void PopUpMessage::apriPopUp() {
     if (active)
         return;
     active = true;
+    setMouseChildren(true);
     setVisible(true);
     animateTo(1, 1);
 }
@@ -49,6 +50,7 @@ void PopUpMessage::chiudiPopUp() {
     if (!active)
         return;
     active = false;
+    setMouseChildren(false); // its back button takes nothing while it fades
     animateTo(0.3, 0);
 }
 

@@ -157,6 +157,7 @@ void PopUpMeteo::animateTo(double scale, double x, double alpha) {
 
 void PopUpMeteo::apriPopUp(bool notFound) {
     isOpen_ = true;
+    setMouseChildren(true);
     setVisible(true);
     settle();
     animateTo(1, xOpen, 1);
@@ -181,6 +182,8 @@ void PopUpMeteo::chiudiPopUp() {
     if (!isOpen_)
         return;
     isOpen_ = false;
+    // Its buttons take nothing more while it shrinks away (a second tap on Ok).
+    setMouseChildren(false);
     if (Model::instance().showCityADMob)
         dispatch(QStringLiteral("hideAdMobEvent"));
     animateTo(0.3, xClosed, 0);

@@ -6,6 +6,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/AccessibleTree.h"
+#include "platform/scene/SwipeAI.h"
 
 #include <QLinearGradient>
 
@@ -48,6 +49,11 @@ Menu::Menu(Clip* parent) : Clip(parent, QStringLiteral("myMenu")) {
     btnMenu->setMouseChildren(false);
     btnMenu->on("click", this, &Menu::onButton);
     btnMenu->setAccessible({.role = QAccessible::Button, .name = LangText::named("Menu", "Menu")});
+    // The grip looks like a handle: pulled up it opens the menu, pulled down it closes it.
+    grip = new platform::SwipeAI(this, {btnMenu}, QStringLiteral("gripUp"), QString(),
+                                 QStringLiteral("gripDown"));
+    on(QStringLiteral("gripUp"), {this, "gripUp"}, [this](platform::Event&) { openMenu(); });
+    on(QStringLiteral("gripDown"), {this, "gripDown"}, [this](platform::Event&) { closeMenu(); });
 }
 
 Clip* Menu::makeEntry(const QString& name, double x, const QString& icon) {
@@ -72,6 +78,8 @@ bool Menu::menuHideState() const {
 
 void Menu::slide(bool show) {
     Model::instance().menuHideState = !show;
+    // Entries on their way down take no more taps.
+    menuContent->setMouseChildren(show);
     menuContent->tween(Prop::Y, show ? yShow : yHide, timeTween, platform::Ease::Strong);
     dispatch(show ? QStringLiteral("openMenuEvent") : QStringLiteral("closeMenuEvent"));
 }

@@ -5,8 +5,9 @@
 #include <QDomElement>
 
 namespace platform {
+class SwipeAI;
 class TextField;
-}
+} // namespace platform
 
 // The slide-up menu at the bottom of the home screen: settings, information, exit. It slides
 // up into view and down out of it; its entries only raise events for the controller.
@@ -20,6 +21,7 @@ public:
     platform::Clip* btnSettMenu;
     platform::Clip* btnInfoMenu;
     platform::Clip* btnEsciMenu;
+    platform::SwipeAI* grip;
     static constexpr double yHide = 119;
     static constexpr double yShow = -61;
     static constexpr double timeTween = 0.45;

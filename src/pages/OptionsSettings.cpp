@@ -115,7 +115,7 @@ OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
 
     auto send = [this](Clip* b, const char* event) {
         b->on(QStringLiteral("click"), {this, event}, [this, event](Event&) {
-            if (!isScroll && !exitMode)
+            if (!exitMode)
                 dispatch(QString::fromLatin1(event));
         });
     };
@@ -127,12 +127,14 @@ OptionsSettings::OptionsSettings(Clip* parent, const QRectF& window)
     onRow(vibrateOnTouchBtn, &OptionsSettings::vibrateFnct);
     onRow(menuVisibilityBtn, &OptionsSettings::menuRowFnct);
     onRow(rateMeBtn, &OptionsSettings::rateMeFnct);
-    // The units buttons act whatever the scroll and the page are doing.
+    // The units buttons act whatever the page is doing.
     metricUnitsBtn->on(QStringLiteral("click"), {this, "metric"}, [this](Event&) { metricFnct(); });
     imperialUnitsBtn->on(QStringLiteral("click"), {this, "imperial"},
                          [this](Event&) { imperialFnct(); });
 
     setHitArea(QRectF(0, 0, width, rowTop(rowCount)));
+    // A finger that moves the panel further than this scrolls it: no row is tapped.
+    setTapTolerance(tapTolerance);
     on(QStringLiteral("press"), this, &OptionsSettings::mdFnct);
     setUnits(Model::instance().units);
     setVibrateCheck();
@@ -189,7 +191,7 @@ Clip* OptionsSettings::button(const QString& name, const QRectF& area) {
 
 void OptionsSettings::onRow(Clip* b, void (OptionsSettings::*act)()) {
     b->on(QStringLiteral("click"), {this, b->name().toUtf8()}, [this, act](Event&) {
-        if (!isScroll && !exitMode)
+        if (!exitMode)
             (this->*act)();
     });
 }
@@ -203,7 +205,9 @@ void OptionsSettings::scrollToShow(const Clip& row) {
 void OptionsSettings::updateDeltaScroll(const QRectF& window) {
     window_ = window;
     deltaScroll = window.height() - rowTop(rowCount);
-    myrect = QRectF(homeX, homeY + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
+    myrect =
+        QRectF(homeX, window.top() + std::min(0.0, deltaScroll), 0, -std::min(0.0, deltaScroll));
+    setPos(homeX, window.top());
 }
 
 void OptionsSettings::mdFnct(Event&) {

@@ -21,7 +21,7 @@ public:
     static constexpr double homeX = -192, homeY = -228;
     static constexpr double width = 404, rowPitch = 74, rowHeight = 64;
     static constexpr int rowCount = 9;
-    // A press that moves the panel by more than this is a scroll, not a tap.
+    // A press whose finger moves by more than this is a scroll, not a tap.
     static constexpr double tapTolerance = 5;
 
     bool exitMode = false;
@@ -55,14 +55,15 @@ public:
     QRectF boundingRect() const override { return {}; }
     bool scrolls() const override { return deltaScroll < 0; }
     void scrollToShow(const platform::Clip& row) override;
+    // Puts the panel at the top of its window and bounds its scrolling by the window's height.
+    void updateDeltaScroll(const QRectF& window);
 
 private:
-    void updateDeltaScroll(const QRectF& window);
     // What assistive technology reads of each row.
     void describeRows();
     void mdFnct(platform::Event& e);
     void muFnct();
-    // A row's tap acts only when it was no scroll and the page is not leaving.
+    // A row's tap acts only while the page is not leaving.
     void onRow(platform::Clip* button, void (OptionsSettings::*act)());
     platform::Clip* button(const QString& name, const QRectF& area);
     platform::TextField* label(const QString& name, int row, const QString& english);

@@ -52,6 +52,8 @@ SettingPage::SettingPage(platform::Clip* parent)
 void SettingPage::placeEdges() {
     pageTitle->setY(-300 - deltaH);
     backBtn->setY(-300 - deltaH);
+    static_cast<platform::Panel*>(maskOptions)->setRect(optionsWindow(deltaH));
+    optionsSettings->updateDeltaScroll(optionsWindow(deltaH));
     meteoServiceSM->setMargin(deltaH);
     socialMeteoModeSM->setMargin(deltaH);
     if (languagePage)

@@ -19,8 +19,11 @@ public:
     explicit SettingPage(platform::Clip* parent);
     static constexpr double time = 0.55;
     static constexpr double Xin = 230, Xout = 790;
-    // The window of the options panel, in the page's coordinates.
-    static QRectF optionsWindow() { return QRectF(-202, -228, 424, 600); }
+    // The window of the options panel, in the page's coordinates: on a taller screen it starts
+    // higher with the title and reaches as far towards the bottom edge.
+    static QRectF optionsWindow(double deltaH = 0) {
+        return QRectF(-202, -228 - deltaH, 424, 600 + 2 * deltaH);
+    }
 
     platform::Clip* pageTitle;
     platform::Clip* backBtn;

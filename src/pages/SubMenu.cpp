@@ -60,6 +60,7 @@ SubMenu::SubMenu(Clip* parent, const QString& name, const QString& optionsName,
 void SubMenu::placeEdges() {
     pageTitle->setY(-298 - deltaH);
     backBtn->setY(-300 - deltaH);
+    options->setY(optionsTop - deltaH); // the options keep their place under the title
 }
 
 void SubMenu::setRightToLeft(bool rightToLeft) {

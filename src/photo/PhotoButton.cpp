@@ -13,6 +13,7 @@ PhotoButton::PhotoButton(platform::Clip* parent, const QString& name, const QStr
 
 PhotoButton::~PhotoButton() {
     stage().removeReleaseListener({this, "release"});
+    stage().removeTapListener({this, "tap"});
 }
 
 void PhotoButton::pressed(platform::Event&) {
@@ -21,11 +22,14 @@ void PhotoButton::pressed(platform::Event&) {
     tween(Prop::Rotation, pressedDegrees, pressSeconds, platform::Ease::Strong);
     vibration_.vibra(50);
     stage().addReleaseListener({this, "release"}, [this](QPointF) { released(); });
+    // Wherever the finger lifts, unless the press became the page's swipe.
+    stage().addTapListener({this, "tap"}, [this](QPointF) {
+        if (onAction)
+            onAction();
+    });
 }
 
 void PhotoButton::released() {
     stage().removeReleaseListener({this, "release"});
     tween(Prop::Rotation, 0, backSeconds, platform::Ease::Elastic);
-    if (onAction)
-        onAction();
 }

@@ -7,7 +7,8 @@
 class VibrationAI;
 
 // A round button of the photo page: it turns when pressed and springs back when the finger
-// lifts, anywhere on the screen, and then acts. Two looks: "disable" and "enable".
+// lifts, anywhere on the screen, and then acts, unless the press was a swipe. Two looks:
+// "disable" and "enable".
 class PhotoButton : public platform::FrameClip {
     Q_OBJECT
 public:

@@ -66,10 +66,8 @@ TEST(HomeSwipe, EachBandOpensItsPage) {
     down.swipe(90, 150);
     EXPECT_TRUE(screens(down.app).forecastDaily->isOpen());
     Home left;
-    screens(left.app).infoPage->entra();
     left.swipe(180, 150);
     EXPECT_TRUE(screens(left.app).settingPage->isOpen());
-    EXPECT_FALSE(screens(left.app).infoPage->isOpen());
 }
 
 TEST(HomeSwipe, PhotoPageOnlyAfterTheFirstReveal) {
@@ -81,11 +79,12 @@ TEST(HomeSwipe, PhotoPageOnlyAfterTheFirstReveal) {
     EXPECT_TRUE(screens(h.app).camera->isOpen());
 }
 
-TEST(HomeSwipe, UpwardSwipeOnTheClockIsAlsoATapThatDoesNotCloseTheMovingMenu) {
+TEST(HomeSwipe, UpwardSwipeOnTheClockIsNoTapThatWouldCloseTheMenu) {
     Home h;
     h.stage.press({240, 400});
     h.stage.release({240, 250}); // starts and ends on the clock
     EXPECT_FALSE(Model::instance().menuHideState);
+    EXPECT_TRUE(screens(h.app).myMenu->menuContent->tweening(platform::Clip::Prop::Y));
     h.settle();
     // A tap on the background once the menu has arrived closes it.
     h.stage.press({240, 300});

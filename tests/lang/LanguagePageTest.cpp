@@ -90,9 +90,14 @@ TEST(LanguagePage, TheUpdateButtonAsksTheServerAndBackDoesNotCloseThePage) {
     EXPECT_TRUE(f.page()->updateBtn->playing());
     f.clock.advance(1500);
     EXPECT_FALSE(f.page()->updateBtn->playing());
-    f.stage.keyDown(platform::Key::Back); // closes the settings page, not this one
-    EXPECT_TRUE(f.page()->isOpen());
-    // A right swipe does.
+    // Back closes this page, the one on top, and leaves the settings page under it.
+    f.stage.keyDown(platform::Key::Back);
+    EXPECT_FALSE(f.page()->isOpen());
+    EXPECT_TRUE(screens(f.app).settingPage->isOpen());
+    f.clock.advance(1000);
+    f.page()->entra();
+    f.clock.advance(1000);
+    // So does a right swipe.
     f.stage.press({100, 500});
     f.stage.release({300, 500});
     EXPECT_FALSE(f.page()->isOpen());

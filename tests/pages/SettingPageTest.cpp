@@ -111,7 +111,7 @@ TEST(SettingsPage, VibrationAndTheMenuButtonRowFlipAndAreWritten) {
     }
 }
 
-TEST(SettingsPage, RowsAreDeadWhileThePageLeavesButTheUnitsAreNot) {
+TEST(SettingsPage, NoRowActsWhileThePageLeaves) {
     Settings f;
     Model& m = Model::instance();
     f.page()->esci();
@@ -119,8 +119,8 @@ TEST(SettingsPage, RowsAreDeadWhileThePageLeavesButTheUnitsAreNot) {
     EXPECT_TRUE(f.options()->exitMode);
     f.tap(f.options()->vibrateOnTouchBtn);
     EXPECT_TRUE(m.vibraMode);
-    f.tap(f.options()->imperialUnitsBtn);
-    EXPECT_EQ(m.units, "imperial");
+    f.tap(f.options()->imperialUnitsBtn); // the units too
+    EXPECT_EQ(m.units, "metric");
     f.clock.advance(1000);
     f.page()->entra();
     f.clock.advance(1000);

@@ -18,6 +18,7 @@ void Page::entra() {
     if (isOpen_)
         return;
     isOpen_ = true;
+    setMouseChildren(true);
     slideTo(inPos_);
 }
 
@@ -25,6 +26,8 @@ void Page::esci() {
     if (!isOpen_)
         return;
     isOpen_ = false;
+    // Once leaving, the page still covers what it covered, but none of its controls acts.
+    setMouseChildren(false);
     slideTo(outPos_);
     if (adEvents_)
         dispatch("hideAdMobEvent");

@@ -95,6 +95,10 @@ public:
     // given an area (an invisible button).
     virtual QRectF hitArea() const { return hitArea_; }
     void setHitArea(const QRectF& r) { hitArea_ = r; }
+    // How far the finger may move between press and release for a tap on this clip and its
+    // descendants, in design units; negative: as the nearest ancestor says, else the stage.
+    double tapTolerance() const { return tapTolerance_; }
+    void setTapTolerance(double units) { tapTolerance_ = units; }
 
     // Named events.
     using Handler = std::function<void(Event&)>;
@@ -193,6 +197,7 @@ private:
     bool mouseChildren_ = true;
     bool layoutPending_ = false;
     QRectF hitArea_;
+    double tapTolerance_ = -1;
     std::vector<std::shared_ptr<Subscription>> subs_;
     Accessible access_;
 };

@@ -5,7 +5,10 @@
 
 #include <QPainter>
 
+#include <QLineF>
+
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -135,7 +138,11 @@ bool Stage::activateFocus() {
 }
 
 void Stage::press(QPointF p) {
-    pointer_ = p;
+    pointer_ = pressedAt_ = p;
+    travel_ = 0;
+    touching_ = true;
+    claimed_ = false;
+    tapListeners_.clear();
     pressed_ = root_ ? root_->hitTest(p) : nullptr;
     if (pressed_)
         pressed_->dispatchEvent(Event{"press", pressed_, nullptr, p});
@@ -143,6 +150,8 @@ void Stage::press(QPointF p) {
 
 void Stage::move(QPointF p) {
     pointer_ = p;
+    if (touching_)
+        travel_ = std::max(travel_, QLineF(pressedAt_, p).length());
     if (!drag_.clip)
         return;
     Clip* parent = drag_.clip->parentClip();
@@ -152,23 +161,61 @@ void Stage::move(QPointF p) {
     drag_.clip->setPos(local);
 }
 
+bool Stage::endsTap(Clip* pressed) const {
+    if (claimed_)
+        return false;
+    double tolerance = tapSlop;
+    for (Clip* c = pressed; c; c = c->parentClip())
+        if (c->tapTolerance() >= 0) {
+            tolerance = c->tapTolerance();
+            break;
+        }
+    return travel_ <= tolerance;
+}
+
 void Stage::release(QPointF p) {
     move(p);
+    endTouch();
+    Clip* under = root_ ? root_->hitTest(p) : nullptr;
+    Clip* pressed = pressed_;
+    pressed_ = nullptr;
+    auto taps = std::exchange(tapListeners_, {});
+    if (!claimed_)
+        for (auto& l : taps)
+            l.fn(p);
+    const bool tap = endsTap(pressed);
+    touching_ = claimed_ = false;
+    if (under)
+        under->dispatchEvent(Event{"release", under, nullptr, p});
+    if (tap && under && under == pressed)
+        under->dispatchEvent(Event{"click", under, nullptr, p});
+}
+
+void Stage::cancel() {
+    if (!touching_)
+        return;
+    // Every gesture reads a finger that never left its press: drags go back to where they
+    // started, swipes measure nothing, and nothing is a tap.
+    if (drag_.clip)
+        drag_.clip->setPos(drag_.startPos);
+    pointer_ = pressedAt_;
+    claimed_ = true;
+    endTouch();
+    stopDrag(); // in case no listener ended it
+    pressed_ = nullptr;
+    tapListeners_.clear();
+    touching_ = claimed_ = false;
+}
+
+void Stage::endTouch() {
     // Listeners may remove themselves or others while we deliver: work on a copy.
     auto listeners = releaseListeners_;
     for (auto& l : listeners) {
         const bool stillThere = std::any_of(releaseListeners_.begin(), releaseListeners_.end(),
                                             [&](auto& x) { return x.id == l.id; });
         if (stillThere)
-            l.fn(p);
+            l.fn(pointer_);
     }
-    Clip* under = root_ ? root_->hitTest(p) : nullptr;
-    Clip* pressed = pressed_;
-    pressed_ = nullptr;
-    if (under)
-        under->dispatchEvent(Event{"release", under, nullptr, p});
-    if (under && under == pressed)
-        under->dispatchEvent(Event{"click", under, nullptr, p});
 }
 
 void Stage::addReleaseListener(HandlerId id, std::function<void(QPointF)> fn) {
@@ -180,9 +227,19 @@ void Stage::removeReleaseListener(const HandlerId& id) {
     std::erase_if(releaseListeners_, [&](auto& l) { return l.id == id; });
 }
 
+void Stage::addTapListener(HandlerId id, std::function<void(QPointF)> fn) {
+    removeTapListener(id);
+    tapListeners_.push_back({std::move(id), std::move(fn)});
+}
+
+void Stage::removeTapListener(const HandlerId& id) {
+    std::erase_if(tapListeners_, [&](auto& l) { return l.id == id; });
+}
+
 void Stage::startDrag(Clip* clip, const QRectF& bounds) {
     Clip* parent = clip->parentClip();
-    drag_ = {clip, bounds, (parent ? parent->fromStage(pointer_) : pointer_) - clip->pos()};
+    drag_ = {clip, bounds, (parent ? parent->fromStage(pointer_) : pointer_) - clip->pos(),
+             clip->pos()};
 }
 
 void Stage::stopDrag() {

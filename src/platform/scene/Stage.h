@@ -42,14 +42,31 @@ public:
     Clip* root() const { return root_; }
 
     // Touch input. A press bubbles "press" from the clip under the finger; a release is given
-    // first to every release listener, then "click" bubbles from the clip under the finger
-    // when it is the one that was pressed.
+    // first to every release listener, where the gestures are read, then to the tap listeners
+    // and, as "click", to the clip under the finger when it is the one that was pressed.
+    // A press that became a gesture is no tap: the release listener that recognised the gesture
+    // (a swipe detector, a list's drag) claims it, and a finger that strayed beyond the pressed
+    // control's tap tolerance makes no click. Tap listeners hear the release of every press
+    // that was not claimed, wherever the finger went.
     void press(QPointF p);
     void move(QPointF p);
     void release(QPointF p);
+    // The platform took the touch away (a system gesture, a call): the touch ends as if the
+    // finger had not moved, with no gesture and no tap.
+    void cancel();
     QPointF pointer() const { return pointer_; }
+    bool touching() const { return touching_; }
     void addReleaseListener(HandlerId id, std::function<void(QPointF)> fn);
     void removeReleaseListener(const HandlerId& id);
+    // Hears the next release only when it ends a tap; dropped otherwise.
+    void addTapListener(HandlerId id, std::function<void(QPointF)> fn);
+    void removeTapListener(const HandlerId& id);
+    // Called by the release listener that recognised the current press as its gesture.
+    void claimGesture() { claimed_ = touching_; }
+    bool gestureClaimed() const { return claimed_; }
+    // How far the finger may stray from its press and still tap a control that sets no
+    // tolerance of its own (Clip::setTapTolerance), in design units.
+    static constexpr double tapSlop = 12;
 
     // A clip that follows the finger, kept inside bounds (its parent's coordinates).
     void startDrag(Clip* clip, const QRectF& bounds);
@@ -96,7 +113,12 @@ private:
     Clip* root_ = nullptr;
     Clip* pressed_ = nullptr;
     QPointF pointer_;
+    QPointF pressedAt_;
+    double travel_ = 0; // the farthest the finger has been from its press
+    bool touching_ = false;
+    bool claimed_ = false;
     std::vector<Listener<std::function<void(QPointF)>>> releaseListeners_;
+    std::vector<Listener<std::function<void(QPointF)>>> tapListeners_;
     std::vector<Listener<std::function<void(KeyEvent&)>>> keyListeners_;
     TextInput* textInput_ = nullptr;
     Clip* focus_ = nullptr;
@@ -106,7 +128,10 @@ private:
         Clip* clip = nullptr;
         QRectF bounds;
         QPointF grabOffset;
+        QPointF startPos;
     } drag_;
+    void endTouch();
+    bool endsTap(Clip* pressed) const;
 };
 
 } // namespace platform

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QRegion>
+#include <QTouchEvent>
 
 #include <QTimer>
 #include <cmath>
@@ -34,6 +36,8 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     setFocusPolicy(Qt::StrongFocus);
     // Composed text (accents, other scripts) reaches the focused text input.
     setAttribute(Qt::WA_InputMethodEnabled);
+    // A touch screen's own events, so that a second finger or a cancelled touch is known.
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setWindowTitle(QGuiApplication::applicationDisplayName());
     resize(devicePixels);
     setFixedSize(devicePixels);
@@ -99,8 +103,69 @@ QImage StageView::screenshot() {
     return viewport()->grab().toImage();
 }
 
+bool StageView::fromTouchScreen(const QInputEvent* e) {
+    const QInputDevice* device = e->device();
+    return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+bool StageView::viewportEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (!fromTouchScreen(static_cast<QTouchEvent*>(e)))
+            break; // a touch pad moves the pointer, which comes as the mouse
+        touch(static_cast<QTouchEvent*>(e));
+        return true;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(e);
+}
+
+void StageView::touch(QTouchEvent* e) {
+    e->accept();
+    if (e->type() == QEvent::TouchCancel) {
+        finger_ = -1;
+        stage_.cancel();
+        return;
+    }
+    if (e->type() == QEvent::TouchBegin && finger_ >= 0) {
+        // The end of the last touch never came: it is over now, and undone.
+        finger_ = -1;
+        stage_.cancel();
+    }
+    for (const QEventPoint& point : e->points()) {
+        const QPointF at = mapToScene(point.position().toPoint());
+        if (finger_ < 0) {
+            // Only a touch that starts with no finger down is a new press.
+            if (e->type() == QEvent::TouchBegin && point.state() == QEventPoint::Pressed) {
+                finger_ = point.id();
+                stage_.setFocus(nullptr);
+                stage_.press(at);
+            }
+            continue;
+        }
+        if (point.id() != finger_)
+            continue;
+        if (point.state() == QEventPoint::Released) {
+            finger_ = -1;
+            stage_.release(at);
+        } else if (point.state() == QEventPoint::Updated) {
+            stage_.move(at);
+        }
+    }
+    if (e->type() == QEvent::TouchEnd && finger_ >= 0) {
+        // The touch ended without the finger's own release: nothing of it was seen to end.
+        finger_ = -1;
+        stage_.cancel();
+    }
+}
+
 void StageView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton)
+    // A touch screen's fingers are read from its touch events, not a second time as a mouse.
+    if (e->button() != Qt::LeftButton || fromTouchScreen(e))
         return;
     // The finger takes over from the keyboard: the ring goes.
     stage_.setFocus(nullptr);
@@ -108,11 +173,13 @@ void StageView::mousePressEvent(QMouseEvent* e) {
 }
 
 void StageView::mouseMoveEvent(QMouseEvent* e) {
+    if (fromTouchScreen(e))
+        return;
     stage_.move(mapToScene(e->position().toPoint()));
 }
 
 void StageView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton && !fromTouchScreen(e))
         stage_.release(mapToScene(e->position().toPoint()));
 }
 

@@ -2,6 +2,9 @@
 
 #include <QGraphicsView>
 
+class QInputEvent;
+class QTouchEvent;
+
 namespace platform {
 
 class Stage;
@@ -38,8 +41,14 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void wheelEvent(QWheelEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
+    // A touch screen's fingers: the first one down is the finger of the stage, the others are
+    // let be until every finger has lifted.
+    void touch(QTouchEvent* e);
+    static bool fromTouchScreen(const QInputEvent* e);
+    int finger_ = -1;
     Stage& stage_;
     QRectF area_;
     QRectF backdrop_;

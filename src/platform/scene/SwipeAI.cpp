@@ -64,8 +64,11 @@ void SwipeAI::onRelease(QPointF stagePos) {
     case Direction::None:
         break;
     }
-    if (!name.isEmpty())
-        dispatch(name);
+    if (name.isEmpty())
+        return;
+    // The press was this swipe: the control under it is not tapped as well.
+    stage().claimGesture();
+    dispatch(name);
 }
 
 } // namespace platform
