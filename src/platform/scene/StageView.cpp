@@ -39,6 +39,11 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     setFixedSize(devicePixels);
 }
 
+void StageView::followWindowSize() {
+    setMinimumSize(1, 1);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void StageView::setVisibleArea(const QRectF& designRect) {
     area_ = designRect;
     setSceneRect(area_);
@@ -70,6 +75,8 @@ void StageView::resizeEvent(QResizeEvent* e) {
     QGraphicsView::resizeEvent(e);
     if (!area_.isEmpty())
         fitInView(area_, Qt::KeepAspectRatio);
+    if (e->size() != e->oldSize())
+        emit resized(e->size());
 }
 
 void StageView::paintEvent(QPaintEvent* e) {
