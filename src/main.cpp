@@ -5,6 +5,7 @@
 #include "platform/devices/DesktopAdsSdk.h"
 #include "platform/devices/DesktopPhotoDevices.h"
 #include "platform/devices/Device.h"
+#include "platform/devices/FeedbackdHaptics.h"
 #include "platform/devices/QtGeolocation.h"
 #include "platform/drawing/AppIdentity.h"
 #include "platform/drawing/Art.h"
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
     platform::QtGeolocation geolocation(config.value("location", "nmea"));
     platform::DesktopPhotoDevices photo(clock, cl->headless);
     platform::Stage stage(clock);
+    // On a phone the vibrations are felt through its haptics service; headless, there is none
+    // to ask, and none is started.
+    std::unique_ptr<platform::FeedbackdHaptics> haptics;
+    if (!cl->headless) {
+        haptics = std::make_unique<platform::FeedbackdHaptics>(clock, QDBusConnection::sessionBus(),
+                                                               QStringLiteral(BREVANT_APP_ID));
+        platform::Vibrator::device().setOutput(haptics.get());
+    }
 
     // On Wayland, as a phone's launcher starts it, the app takes the whole screen and fits
     // itself to whatever size the compositor gives; --size fixes the window as on a desktop.
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
         view.show();
     const int status = app.exec();
     runner.reset();
+    platform::Vibrator::device().setOutput(nullptr);
     platform::Art::shared().setCache(nullptr); // it reads the clock, which goes first
     return status;
 }
