@@ -34,8 +34,10 @@ struct PrivateBus {
                     .toUtf8());
         f.close();
         daemon.start("dbus-daemon", {"--nofork", "--print-address=1", "--config-file=" + config});
-        if (daemon.waitForReadyRead(10000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
+        // The address is one line, which may come in more than one read.
+        while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) {
+        }
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
     }
     ~PrivateBus() {
         daemon.terminate();
