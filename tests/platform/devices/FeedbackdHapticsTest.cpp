@@ -10,9 +10,12 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -67,10 +70,14 @@ struct Phone {
         haptics = std::make_unique<platform::FeedbackdHaptics>(clock, bus.connect("app"),
                                                                "app.brevant.Brevant");
     }
-    // Waits, on the bus and not on a clock, until the recorder holds `n` calls.
+    // Waits for the bus, not for time: the bound only keeps a lost call from hanging the test.
     bool received(size_t n) {
-        for (int i = 0; i < 2000 && recorder.calls.size() < n; ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const QDeadlineTimer bound(20000);
+        while (recorder.calls.size() < n && !bound.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         return recorder.calls.size() == n;
     }
 
@@ -102,10 +109,8 @@ TEST(FeedbackdHaptics, EachVibrationIsTheEventThatFitsIt) {
     EXPECT_EQ(long1.event, "alarm-clock-elapsed");
     EXPECT_EQ(long1.profile, "quiet");
     EXPECT_EQ(long1.timeout, 2); // whole seconds, so that it ends even without the app
-    // Let the id come back, then run the clock to just before the end: a buzz sent after that
-    // arrives with nothing before it, as calls from one connection keep their order.
-    for (int i = 0; i < 50; ++i)
-        QCoreApplication::processEvents();
+    // Just before the end: a buzz sent now arrives with nothing before it, as calls from one
+    // connection keep their order; had the end been sent early, it would come first.
     p.clock.advance(1499);
     p.haptics->vibrate(20);
     ASSERT_TRUE(p.received(3));
