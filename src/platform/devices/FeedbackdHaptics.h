@@ -13,7 +13,7 @@
 namespace platform {
 
 // Vibrations felt through feedbackd, the haptics service of Phosh and other Linux phones, over
-// D-Bus. Each vibration is sent as the event of the event naming spec that fits it: a short
+// D-Bus. Each vibration is sent as the freedesktop sound-theme event that fits it: a short
 // buzz (a tap on a button) as "button-pressed", felt rather than heard; a longer one as a
 // looping alarm that is ended when its duration has passed on the app's clock. Without
 // feedbackd on the bus it does nothing, and says so once in the log.
