@@ -23,8 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_APP_PACKAGE_NAME brevant)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt6positioning6-plugins")
-set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "qt6-wayland")
+# qt6-wayland: a phone's shell (Phosh, Plasma Mobile) is a Wayland compositor.
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt6positioning6-plugins, qt6-wayland")
 # Each package's description: its summary line, then the long text.
 set(CPACK_COMPONENT_APP_DESCRIPTION "weather clock with an analogue watch face
 Brevant turns the screen into a calm analogue watch face with the weather of

@@ -5,6 +5,7 @@
 #include "platform/devices/DesktopAdsSdk.h"
 #include "platform/devices/DesktopPhotoDevices.h"
 #include "platform/devices/Device.h"
+#include "platform/devices/FeedbackdHaptics.h"
 #include "platform/devices/QtGeolocation.h"
 #include "platform/drawing/AppIdentity.h"
 #include "platform/drawing/Art.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/StageView.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
     if (cl->headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Fonts::configure();
+    // A phone's shell draws no title bars; Qt's own would take the top of the screen.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     QApplication app(argc, argv);
     platform::AppIdentity::setDesktopIdentity();
 
@@ -70,9 +75,24 @@ int main(int argc, char** argv) {
     platform::QtGeolocation geolocation(config.value("location", "nmea"));
     platform::DesktopPhotoDevices photo(clock, cl->headless);
     platform::Stage stage(clock);
+    // On a phone the vibrations are felt through its haptics service; headless, there is none
+    // to ask, and none is started.
+    std::unique_ptr<platform::FeedbackdHaptics> haptics;
+    if (!cl->headless) {
+        haptics = std::make_unique<platform::FeedbackdHaptics>(clock, QDBusConnection::sessionBus(),
+                                                               QStringLiteral(BREVANT_APP_ID));
+        platform::Vibrator::device().setOutput(haptics.get());
+    }
 
+    // On Wayland, as a phone's launcher starts it, the app takes the whole screen and fits
+    // itself to whatever size the compositor gives; --size fixes the window as on a desktop.
+    const bool fullScreen =
+        !cl->sizeGiven && QGuiApplication::platformName() == QLatin1String("wayland");
+    QSize size = cl->size;
+    if (fullScreen && QGuiApplication::primaryScreen())
+        size = QGuiApplication::primaryScreen()->size();
     // The phone is held in portrait whatever the platform reports.
-    const QSize screen = cl->size.width() > cl->size.height() ? cl->size.transposed() : cl->size;
+    const QSize screen = size.width() > size.height() ? size.transposed() : size;
     // The view comes first: a scene without one works out the bounds of every clip that is
     // placed, to report what changed, and so lays out and parses what no page shows yet.
     platform::StageView view(stage, screen);
@@ -80,6 +100,15 @@ int main(int argc, char** argv) {
         stage, AppServices{config, storage, http, ads, geolocation, photo.devices()}, screen);
     view.setVisibleArea(root->visibleArea());
     view.setBackdropArea(root->backdropArea());
+    if (fullScreen) {
+        view.followWindowSize();
+        QObject::connect(&view, &platform::StageView::resized, root, [&view, root](QSize s) {
+            if (!root->fitTo(s))
+                return;
+            view.setVisibleArea(root->visibleArea());
+            view.setBackdropArea(root->backdropArea());
+        });
+    }
     QObject::connect(root, &tovrinmain::exitRequested, &app, &QApplication::exit);
     QObject::connect(&view, &platform::StageView::backNotConsumed, &app,
                      [] { QApplication::exit(0); });
@@ -104,9 +133,13 @@ int main(int argc, char** argv) {
     // them; a new data folder starts without them, as a first run does.
     platform::Art::shared().setCache(
         std::make_unique<platform::ArtCache>(dataDir + QStringLiteral("/cache/art"), clock));
-    view.show();
+    if (fullScreen)
+        view.showMaximized();
+    else
+        view.show();
     const int status = app.exec();
     runner.reset();
+    platform::Vibrator::device().setOutput(nullptr);
     platform::Art::shared().setCache(nullptr); // it reads the clock, which goes first
     return status;
 }

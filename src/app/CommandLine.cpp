@@ -15,8 +15,8 @@ const QCommandLineOption headlessOption(QStringLiteral("headless"),
                                                        "platform."));
 const QCommandLineOption sizeOption(QStringLiteral("size"),
                                     QStringLiteral("The screen in device pixels (default "
-                                                   "480x800); a landscape size is held in "
-                                                   "portrait."),
+                                                   "480x800, or the whole screen on Wayland); "
+                                                   "a landscape size is held in portrait."),
                                     QStringLiteral("WxH"));
 const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
                                        QStringLiteral("The app's private folder (default: "
@@ -105,6 +105,7 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& args, QString* 
         if (cl.size.width() < 16 || cl.size.height() < 16 || cl.size.width() > 8192 ||
             cl.size.height() > 8192)
             return fail("--size must lie between 16x16 and 8192x8192");
+        cl.sizeGiven = true;
     }
     cl.dataDir = parser.value(dataDirOption);
     cl.config = parser.value(configOption);

@@ -15,6 +15,8 @@ struct CommandLine {
     Request request = Request::Run;
     bool headless = false;
     QSize size{480, 800};
+    // Whether --size was given: without it a phone's compositor decides the size.
+    bool sizeGiven = false;
     QString dataDir;
     QString config;
     QString lang; // the primary language subtag, lower case ("pt" for pt-BR), or empty

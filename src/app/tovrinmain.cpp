@@ -170,6 +170,24 @@ QRectF tovrinmain::visibleArea() const {
     return QRectF(-deltaW, -deltaH, appOriginalWidth + 2 * deltaW, appOriginalHeight + 2 * deltaH);
 }
 
+bool tovrinmain::fitTo(QSize screen) {
+    if (screen.isEmpty())
+        return false;
+    const double oldW = deltaW, oldH = deltaH, oldScale = scaleFactor;
+    fullScreenWidth = std::min(screen.width(), screen.height());
+    fullScreenHeight = std::max(screen.width(), screen.height());
+    widthFactor = fullScreenWidth / appOriginalWidth;
+    heightFactor = fullScreenHeight / appOriginalHeight;
+    deltaW = deltaH = 0;
+    fitScreen();
+    if (deltaW == oldW && deltaH == oldH && scaleFactor == oldScale)
+        return false;
+    adMob->postInit(scaleFactor, deltaH);
+    layoutEdges();
+    placeBanner(bgBannerEver->isVisible());
+    return true;
+}
+
 void tovrinmain::fitScreen() {
     if (widthFactor > heightFactor) {
         scaleFactor = heightFactor;
@@ -200,11 +218,15 @@ void tovrinmain::updateAdEverElem() {
     const bool banner = Model::instance().showEverADMob && services_.ads.isSupported();
     bgBannerEver->setVisible(banner);
     socialMeteo->updateRectangle(banner);
-    btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
-    bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
+    placeBanner(banner);
     myMenu->btnMenu->setY(banner ? 35 - 76 : 35);
     if (banner)
         adMob->showADmob(QStringLiteral("HOME"));
+}
+
+void tovrinmain::placeBanner(bool banner) {
+    btnSocMedShow->setOpenY(banner ? appOriginalHeight + deltaH - 76 : appOriginalHeight + deltaH);
+    bgBannerEver->setY(banner ? appOriginalHeight + deltaH : 2000 + deltaH);
 }
 
 void tovrinmain::loadEmbeddedLangPack() {

@@ -54,6 +54,9 @@ public:
     void init();
     void exitApplication(platform::Event* e = nullptr);
     void updateAdEverElem() override;
+    // Fits the canvas again to a screen of a new size (a window that the compositor resized);
+    // a landscape screen is held in portrait. True when the margins changed.
+    bool fitTo(QSize screen);
     // The canvas with its margins, in design units: what the screen shows.
     QRectF visibleArea() const;
     // Where the opaque backdrop of the home screen lies, in design units.
@@ -157,6 +160,7 @@ private:
 
     void fitScreen();
     void layoutEdges();
+    void placeBanner(bool banner);
     void loadEmbeddedLangPack();
     void buildCollaborators();
     void registerHandlers();

@@ -68,6 +68,7 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
     EXPECT_EQ(cl->request, CommandLine::Request::Run);
     EXPECT_TRUE(cl->headless);
     EXPECT_EQ(cl->size, QSize(540, 960));
+    EXPECT_TRUE(cl->sizeGiven);
     EXPECT_EQ(cl->dataDir, "d");
     EXPECT_EQ(cl->config, "c.ini");
     EXPECT_EQ(cl->lang, "ar");
@@ -76,6 +77,7 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsNonsense) {
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->headless);
     EXPECT_EQ(plain->size, QSize(480, 800));
+    EXPECT_FALSE(plain->sizeGiven);
     EXPECT_TRUE(plain->lang.isEmpty());
     for (const QStringList& bad : {QStringList{"b", "--size", "480"},
                                    {"b", "--size", "0x0"},

@@ -57,6 +57,35 @@ TEST(ScreenFitting, EdgeElementsMoveIntoTheMargins) {
     EXPECT_EQ(wide.app->visibleArea(), QRectF(-60, 0, 600, 800));
 }
 
+// A window that the compositor resizes is fitted as a start at the new size would be; a turn
+// to landscape is held in portrait, so it changes nothing.
+TEST(ScreenFitting, AResizeFitsAsAStartAtThatSize) {
+    const QSize sizes[] = {{360, 720}, {720, 1440}, {360, 592}, {600, 800}, {1080, 2340}};
+    for (const QSize size : sizes) {
+        AppFixture resized;
+        ASSERT_TRUE(resized.app->fitTo(size)) << size.width() << "x" << size.height();
+        AppFixture started(size);
+        const tovrinmain& a = *resized.app;
+        const tovrinmain& b = *started.app;
+        EXPECT_EQ(a.visibleArea(), b.visibleArea());
+        EXPECT_DOUBLE_EQ(a.scaleFactor, b.scaleFactor);
+        EXPECT_EQ(a.bg->y(), b.bg->y());
+        EXPECT_EQ(a.myMenu->y(), b.myMenu->y());
+        EXPECT_EQ(a.popUpMeteo->y(), b.popUpMeteo->y());
+        EXPECT_EQ(a.tutorial->y(), b.tutorial->y());
+        EXPECT_EQ(a.socialMeteo->openY, b.socialMeteo->openY);
+        EXPECT_EQ(a.btnSocMedShow->openY, b.btnSocMedShow->openY);
+        EXPECT_EQ(a.pick0->x(), b.pick0->x());
+        EXPECT_EQ(a.pick1->y(), b.pick1->y());
+        EXPECT_FALSE(resized.app->fitTo(size.transposed()));
+        EXPECT_EQ(a.visibleArea(), b.visibleArea());
+    }
+    AppFixture f;
+    EXPECT_FALSE(f.app->fitTo(QSize(0, 0)));
+    EXPECT_FALSE(f.app->fitTo(QSize(480, 800)));
+    EXPECT_EQ(f.app->visibleArea(), QRectF(0, 0, 480, 800));
+}
+
 TEST(ScreenFitting, PersistentBannerLayout) {
     AppFixture f({480, 854});
     Model::instance().showEverADMob = true;

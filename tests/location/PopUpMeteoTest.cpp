@@ -3,10 +3,13 @@
 #include "location/PopUpMessage.h"
 #include "platform/controls/InputField.h"
 #include "platform/controls/Picture.h"
+#include "platform/scene/StageView.h"
 #include "support/AppFixture.h"
 #include "support/Screens.h"
 
 #include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
 
 namespace {
 
@@ -30,6 +33,12 @@ struct Chooser : AppFixture {
     }
 };
 
+QVariant ask(QWidget& view, Qt::InputMethodQuery q) {
+    QInputMethodQueryEvent e(q);
+    QCoreApplication::sendEvent(&view, &e);
+    return e.value(q);
+}
+
 } // namespace
 
 TEST(CityChooser, OpensOnTheCurrentCityWithTheFieldInFocus) {
@@ -44,6 +53,29 @@ TEST(CityChooser, OpensOnTheCurrentCityWithTheFieldInFocus) {
     EXPECT_EQ(f.field(), "new YORK");
     f.stage.deleteBackward();
     EXPECT_EQ(f.field(), "new YOR");
+}
+
+// The on-screen keyboard is asked for while the chooser is open, over its field, and let go
+// when it closes; what it composes goes through the language's charset.
+TEST(CityChooser, TheOnScreenKeyboardFollowsTheChooser) {
+    Chooser f;
+    platform::StageView view(f.stage, QSize(360, 720));
+    view.setVisibleArea(f.app->visibleArea());
+    EXPECT_TRUE(ask(view, Qt::ImEnabled).toBool());
+    const QRectF caret = ask(view, Qt::ImCursorRectangle).toRectF();
+    const QRectF field =
+        view.mapFromScene(f.pop()->localitaLbl->sceneBoundingRect()).boundingRect();
+    EXPECT_TRUE(field.intersects(caret));
+    f.tapOn(f.pop()->localitaLbl);
+    QInputMethodEvent composing("Pa<1>", {});
+    QCoreApplication::sendEvent(&view, &composing);
+    EXPECT_EQ(f.field(), "Pa");
+    QInputMethodEvent committed;
+    committed.setCommitString("Paris\n");
+    QCoreApplication::sendEvent(&view, &committed);
+    EXPECT_EQ(f.field(), "Paris");
+    f.pop()->chiudiPopUp();
+    EXPECT_FALSE(ask(view, Qt::ImEnabled).toBool());
 }
 
 // The favourites Rome, Italy and Paris, France, in that order.

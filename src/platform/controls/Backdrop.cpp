@@ -1,5 +1,6 @@
 #include "platform/controls/Backdrop.h"
 
+#include "platform/controls/DevicePixels.h"
 #include "platform/drawing/Art.h"
 
 #include <QPaintDevice>
@@ -115,7 +116,7 @@ QRegion Backdrop::uncovered(const QRect& area, const QTransform& device) const {
 }
 
 void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) {
-    const QTransform device = p->worldTransform();
+    const QTransform device = devicePixelTransform(p);
     if (!p->device() || !upright(device) || effectiveOpacity() < 1 || bounds().isEmpty()) {
         drawnLayers_.clear();
         Picture::paint(p, o, w);
@@ -123,8 +124,8 @@ void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w)
     }
     const std::vector<Layer> layers = layersUnder(device);
     const Layer& base = layers.front();
-    const QRect area = QRect(base.at, Art::shared().pixelSize(art_, element_, base.scale)) &
-                       QRect(0, 0, p->device()->width(), p->device()->height());
+    const QRect area =
+        QRect(base.at, Art::shared().pixelSize(art_, element_, base.scale)) & devicePixelRect(p);
     // The picture is made again only when a layer has moved, changed size, come or gone.
     const bool same =
         openBase_ ? !drawnLayers_.empty() && drawnLayers_.front() == base : drawnLayers_ == layers;
@@ -135,7 +136,7 @@ void Backdrop::paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w)
     if (drawn_.isNull())
         return;
     p->save();
-    p->resetTransform();
+    setDevicePixelTransform(p);
     if (drawn_.hasAlphaChannel() || covers_.empty()) {
         drawUpright(p, area.topLeft(), drawn_);
     } else {

@@ -26,8 +26,11 @@ InputField::~InputField() {
 }
 
 void InputField::setText(const QString& plain) {
+    preeditLength_ = 0;
     TextField::setText(plain.left(maxLength));
     followEnd();
+    if (focused())
+        stage().textInputChanged();
 }
 
 void InputField::focus() {
@@ -41,22 +44,45 @@ void InputField::blur() {
     caret_->setVisible(false);
 }
 
+QString InputField::fitting(const QString& base, const QString& more) {
+    qsizetype room = std::max<qsizetype>(0, maxLength - base.size());
+    if (room >= more.size())
+        return more;
+    if (room > 0 && more[room - 1].isHighSurrogate())
+        --room;
+    return more.left(room);
+}
+
+QString InputField::committedText() const {
+    return text().left(text().size() - preeditLength_);
+}
+
 void InputField::insertText(const QString& typed) {
-    const QString allowed = restriction_.filter(typed);
-    if (allowed.isEmpty())
-        return;
-    QString next = text() + allowed;
-    // Never cut a character in two.
-    qsizetype end = std::min<qsizetype>(next.size(), maxLength);
-    if (end < next.size() && end > 0 && next[end - 1].isHighSurrogate())
-        --end;
-    next.truncate(end);
-    if (next != text())
+    const QString base = committedText();
+    const QString next = base + fitting(base, restriction_.filter(typed));
+    if (next != base)
         changed(next);
+    else if (preeditLength_ > 0)
+        setText(base); // the composition is withdrawn even when nothing of the commit fits
+}
+
+void InputField::setPreedit(const QString& composing) {
+    const QString base = committedText();
+    const QString shown = fitting(base, restriction_.filter(composing));
+    if (shown.size() == preeditLength_ && text() == base + shown)
+        return;
+    TextField::setText(base + shown);
+    preeditLength_ = shown.size();
+    followEnd();
+    stage().textInputChanged();
+}
+
+QRectF InputField::caretRect() const {
+    return caret_->sceneBoundingRect();
 }
 
 void InputField::deleteBackward() {
-    QString next = text();
+    QString next = committedText();
     if (next.isEmpty())
         return;
     const qsizetype cut =

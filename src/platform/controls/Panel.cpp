@@ -1,5 +1,6 @@
 #include "platform/controls/Panel.h"
 
+#include "platform/controls/DevicePixels.h"
 #include "platform/controls/Picture.h"
 
 #include <QPainter>
@@ -62,11 +63,11 @@ void Panel::fill(QPainter* p) const {
     // hundred spans to the threads of its pool, whose wake-ups cost more than the fill.
     p->setPen(Qt::NoPen);
     p->setBrush(brush_);
-    const QTransform t = p->worldTransform();
+    const QTransform t = devicePixelTransform(p);
     QRect rows = t.mapRect(rect_).toAlignedRect().adjusted(-2, -2, 2, 2);
     // Only the rows that can be seen: a veil over the whole screen reaches far past it.
     if (p->device())
-        rows &= QRect(0, 0, p->device()->width(), p->device()->height());
+        rows &= devicePixelRect(p);
     if (p->hasClipping())
         rows &= t.mapRect(p->clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (rows.isEmpty())
@@ -76,7 +77,7 @@ void Panel::fill(QPainter* p) const {
         // Every pixel of the rows wholly inside (a veil reaching past the screen): a plain fill
         // of whole pixels, the same as the shape's, in bands of rows with no clip to set.
         p->save();
-        p->resetTransform();
+        setDevicePixelTransform(p);
         for (int y = rows.top(); y <= rows.bottom(); y += solidBand)
             p->fillRect(
                 QRect(rows.left(), y, rows.width(), std::min(solidBand, rows.bottom() - y + 1)),
@@ -92,9 +93,9 @@ void Panel::fill(QPainter* p) const {
         return;
     for (int y = rows.top(); y <= rows.bottom(); y += band) {
         p->save();
-        p->resetTransform();
+        setDevicePixelTransform(p);
         p->setClipRect(QRect(rows.left(), y, rows.width(), band), Qt::IntersectClip);
-        p->setWorldTransform(t);
+        setDevicePixelTransform(p, t);
         drawShape(p);
         p->restore();
     }
@@ -130,7 +131,7 @@ bool Panel::drawKept(QPainter* p, const QTransform& t) const {
         keptOrigin_ = area.topLeft();
     }
     p->save();
-    p->resetTransform();
+    setDevicePixelTransform(p);
     Picture::drawUpright(p, keptOrigin_ + whole.toPoint(), kept_);
     p->restore();
     return true;

@@ -1,6 +1,7 @@
 #include "platform/controls/Picture.h"
 
 #include "platform/controls/Backdrop.h"
+#include "platform/controls/DevicePixels.h"
 #include "platform/drawing/Art.h"
 #include "platform/scene/Stage.h"
 
@@ -59,7 +60,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         return;
     if (composedInto_ && composedInto_->composes(this))
         return; // already on the screen, in the backdrop's picture
-    const QTransform& t = p->worldTransform();
+    const QTransform t = devicePixelTransform(p);
     const double scale = deviceScale(t);
     if (drawn_.isNull() || scale != drawnScale_) {
         drawn_ = Art::shared().pixmap(art_, element_, scale);
@@ -74,7 +75,7 @@ void Picture::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         // on whole device pixels and copy it without filtering.
         const QPointF at = t.map(bounds().topLeft());
         p->save();
-        p->resetTransform();
+        setDevicePixelTransform(p);
         drawUpright(p, QPoint(qRound(at.x()), qRound(at.y())), pm);
         p->restore();
         return;
@@ -102,9 +103,9 @@ void Picture::drawTurned(QPainter* p, const QTransform& t, const QPixmap& pm) {
     const QRect rows = t.mapRect(framed).toAlignedRect();
     for (int y = rows.top(); y <= rows.bottom(); y += blendBand) {
         p->save();
-        p->resetTransform();
+        setDevicePixelTransform(p);
         p->setClipRect(QRect(rows.left(), y, rows.width(), blendBand), Qt::IntersectClip);
-        p->setWorldTransform(t);
+        setDevicePixelTransform(p, t);
         p->setRenderHint(QPainter::Antialiasing, false);
         p->setRenderHint(QPainter::SmoothPixmapTransform);
         p->drawPixmap(framed, turned_, QRectF(turned_.rect()));

@@ -8,8 +8,11 @@ Vibrator& Vibrator::device() {
 }
 
 void Vibrator::vibrate(int ms) {
-    if (canVibrate_ && ms > 0)
-        history_.push_back(ms);
+    if (!canVibrate_ || ms <= 0)
+        return;
+    history_.push_back(ms);
+    if (output_)
+        output_->vibrate(ms);
 }
 
 } // namespace platform

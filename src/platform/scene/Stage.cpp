@@ -3,6 +3,8 @@
 #include "platform/scene/AccessibleTree.h"
 #include "platform/scene/SceneBounds.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QPainter>
 
 #include <QLineF>
@@ -244,6 +246,33 @@ void Stage::startDrag(Clip* clip, const QRectF& bounds) {
 
 void Stage::stopDrag() {
     drag_ = {};
+}
+
+void Stage::setTextInput(TextInput* input) {
+    if (input == textInput_)
+        return;
+    textInput_ = input;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return; // no input method without a display
+    QInputMethod* im = QGuiApplication::inputMethod();
+    im->update(Qt::ImQueryAll);
+    if (input)
+        im->show();
+    else
+        im->hide();
+}
+
+void Stage::textInputChanged() {
+    if (textInput_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+}
+
+void Stage::composeText(const QString& commit, const QString& preedit) {
+    if (!textInput_)
+        return;
+    if (!commit.isEmpty())
+        textInput_->insertText(commit);
+    textInput_->setPreedit(preedit);
 }
 
 void Stage::typeText(const QString& text) {

@@ -19,12 +19,19 @@ struct KeyEvent {
     bool consumed = false; // set by a listener to prevent the platform's default action
 };
 
-// Where typed text goes.
+// Where typed text goes, and what an input method (an on-screen keyboard) is told of it.
 class TextInput {
 public:
     virtual ~TextInput() = default;
     virtual void insertText(const QString& text) = 0;
     virtual void deleteBackward() = 0;
+    // Text being composed, shown in place until it is committed or withdrawn (empty).
+    virtual void setPreedit(const QString& text) = 0;
+    // The text committed so far, without what is being composed; the caret is at its end.
+    virtual QString committedText() const = 0;
+    virtual int maximumLength() const = 0;
+    // Where the caret is, in scene coordinates.
+    virtual QRectF caretRect() const = 0;
 };
 
 // What every clip of one display tree shares: the clock, the tweens, the scene, and touch and
@@ -74,10 +81,16 @@ public:
     Clip* dragged() const { return drag_.clip; }
 
     // Typed, pasted and composed text goes to the one text input that has the focus, if any.
-    void setTextInput(TextInput* input) { textInput_ = input; }
+    // The input method is told when it changes: an on-screen keyboard opens for a text input
+    // and closes when none has the focus.
+    void setTextInput(TextInput* input);
     TextInput* textInput() const { return textInput_; }
     void typeText(const QString& text);
+    // Commits text, then shows what is being composed after it, as an input method sends them.
+    void composeText(const QString& commit, const QString& preedit);
     void deleteBackward();
+    // The focused text input changed its text or caret: the input method asks again.
+    void textInputChanged();
 
     // The keyboard's focus among the controls shown now, marked by a ring drawn over
     // everything. Tab order is the order of the screen.

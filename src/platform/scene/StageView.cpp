@@ -43,6 +43,11 @@ StageView::StageView(Stage& stage, QSize devicePixels)
     setFixedSize(devicePixels);
 }
 
+void StageView::followWindowSize() {
+    setMinimumSize(1, 1);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void StageView::setVisibleArea(const QRectF& designRect) {
     area_ = designRect;
     setSceneRect(area_);
@@ -74,6 +79,8 @@ void StageView::resizeEvent(QResizeEvent* e) {
     QGraphicsView::resizeEvent(e);
     if (!area_.isEmpty())
         fitInView(area_, Qt::KeepAspectRatio);
+    if (e->size() != e->oldSize())
+        emit resized(e->size());
 }
 
 void StageView::paintEvent(QPaintEvent* e) {
@@ -241,15 +248,38 @@ void StageView::keyPressEvent(QKeyEvent* e) {
 }
 
 void StageView::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty())
-        stage_.typeText(e->commitString());
+    // The committed text replaces what was being composed; the rest of the event (attributes,
+    // replacing text before the caret) has no use in a one-line field that edits at its end.
+    stage_.composeText(e->commitString(), e->preeditString());
     e->accept();
 }
 
 QVariant StageView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const TextInput* input = stage_.textInput();
     if (query == Qt::ImEnabled)
-        return stage_.textInput() != nullptr;
-    return QGraphicsView::inputMethodQuery(query);
+        return input != nullptr;
+    if (!input)
+        return QGraphicsView::inputMethodQuery(query);
+    switch (query) {
+    case Qt::ImHints:
+        // One line of plain text: place names, which no dictionary predicts.
+        return int(Qt::ImhNoPredictiveText);
+    case Qt::ImEnterKeyType:
+        return int(Qt::EnterKeyDone);
+    case Qt::ImCursorRectangle:
+        return QRectF(mapFromScene(input->caretRect()).boundingRect());
+    case Qt::ImSurroundingText:
+        return input->committedText();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return int(input->committedText().size());
+    case Qt::ImCurrentSelection:
+        return QString();
+    case Qt::ImMaximumTextLength:
+        return input->maximumLength();
+    default:
+        return QGraphicsView::inputMethodQuery(query);
+    }
 }
 
 } // namespace platform

@@ -14,7 +14,12 @@ class Stage;
 class StageView : public QGraphicsView {
     Q_OBJECT
 public:
+    // Fixed at the given size, as a desktop window or a test's screen is.
     StageView(Stage& stage, QSize devicePixels);
+
+    // Takes whatever size the window is given from now on (a phone's compositor decides it)
+    // and reports each new one through resized().
+    void followWindowSize();
 
     // The part of the canvas shown, margins included, in design units.
     void setVisibleArea(const QRectF& designRect);
@@ -28,6 +33,8 @@ signals:
     void firstFramePainted();
     // The platform's own action for a Back key that the app did not consume.
     void backNotConsumed();
+    // The window has a new size, in logical pixels; the visible area is fitted to it already.
+    void resized(QSize size);
 
 protected:
     void drawBackground(QPainter* p, const QRectF& rect) override;
