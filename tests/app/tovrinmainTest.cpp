@@ -65,10 +65,10 @@ TEST(ScreenFitting, AResizeFitsAsAStartAtThatSize) {
         AppFixture resized;
         ASSERT_TRUE(resized.app->fitTo(size)) << size.width() << "x" << size.height();
         AppFixture started(size);
-        const tovrinmain& a = *resized.app;
-        const tovrinmain& b = *started.app;
-        EXPECT_EQ(a.visibleArea(), b.visibleArea());
-        EXPECT_DOUBLE_EQ(a.scaleFactor, b.scaleFactor);
+        const Screens a = screens(resized.app);
+        const Screens b = screens(started.app);
+        EXPECT_EQ(resized.app->visibleArea(), started.app->visibleArea());
+        EXPECT_DOUBLE_EQ(resized.app->scale(), started.app->scale());
         EXPECT_EQ(a.bg->y(), b.bg->y());
         EXPECT_EQ(a.myMenu->y(), b.myMenu->y());
         EXPECT_EQ(a.popUpMeteo->y(), b.popUpMeteo->y());
@@ -78,7 +78,7 @@ TEST(ScreenFitting, AResizeFitsAsAStartAtThatSize) {
         EXPECT_EQ(a.pick0->x(), b.pick0->x());
         EXPECT_EQ(a.pick1->y(), b.pick1->y());
         EXPECT_FALSE(resized.app->fitTo(size.transposed()));
-        EXPECT_EQ(a.visibleArea(), b.visibleArea());
+        EXPECT_EQ(resized.app->visibleArea(), started.app->visibleArea());
     }
     AppFixture f;
     EXPECT_FALSE(f.app->fitTo(QSize(0, 0)));
