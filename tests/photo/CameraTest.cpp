@@ -12,6 +12,7 @@
 #include "platform/devices/Vibrator.h"
 #include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
+#include "support/BrokenPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -167,9 +168,15 @@ TEST(PhotoPage, WhatIsNoPictureChangesNothing) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture at all");
     text.close();
+    // A JPEG whose header is sound but whose data is missing: Qt's reader makes it grey.
+    QFile truncated(f.dir.filePath("truncated.jpg"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(BrokenPictures::headerOnlyJpeg());
+    truncated.close();
 
-    for (const QString& path : {text.fileName(), huge.fileName(), f.dir.filePath("gone.png"),
-                                QString()}) { // the last: the picker cancelled
+    for (const QString& path :
+         {text.fileName(), huge.fileName(), truncated.fileName(), f.dir.filePath("gone.png"),
+          QString()}) { // the last: the picker cancelled
         SCOPED_TRACE(path.toStdString());
         if (!path.isEmpty())
             f.photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);

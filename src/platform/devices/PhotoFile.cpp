@@ -1,5 +1,7 @@
 #include "platform/devices/PhotoFile.h"
 
+#include "platform/devices/JpegCheck.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -45,14 +47,22 @@ std::optional<Decoded> decode(const QByteArray& bytes, int shorterSide) {
     const QSize stored = reader.size();
     if (!sane(stored) || shorterSide <= 0)
         return std::nullopt;
+    // Qt's JPEG reader makes up the rows it cannot read; such a file is as unreadable as any.
+    if (JpegCheck::looksLikeJpeg(bytes) && !JpegCheck::decodesWhole(bytes))
+        return std::nullopt;
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;
     // A large picture is decoded straight at the size it is shown at: a JPEG then never
     // holds its full pixels in memory.
-    if (std::min(stored.width(), stored.height()) > shorterSide)
-        reader.setScaledSize(scaledTo(stored, shorterSide));
+    const QSize wanted = std::min(stored.width(), stored.height()) > shorterSide
+                             ? scaledTo(stored, shorterSide)
+                             : stored;
+    if (wanted != stored)
+        reader.setScaledSize(wanted);
     QImage image = reader.read();
-    if (image.isNull())
+    // A reader that gives fewer rows, or columns, than the header says has lost some.
+    const QSize made = turned ? image.size().transposed() : image.size();
+    if (image.isNull() || made != wanted)
         return std::nullopt;
     std::optional<Decoded> out = fit(image, shorterSide);
     if (out)
