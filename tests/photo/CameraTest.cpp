@@ -5,6 +5,7 @@
 #include "photo/PhotoButton.h"
 #include "photo/ShareIcon.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/Snapshot.h"
 #include "platform/controls/Bitmap.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/TextField.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrlQuery>
 #include <QtEndian>
 
@@ -186,6 +188,28 @@ TEST(PhotoPage, WhatIsNoPictureChangesNothing) {
     }
     EXPECT_FALSE(QImageReader(huge.fileName()).size().isEmpty()); // the header itself is sound
     EXPECT_EQ(f.reports().count("/Bvt/SelectPhotoFromLocal"), 1);
+}
+
+TEST(PhotoPage, ThePageShowsWhatIsSharedWhereThePictureIsClear) {
+    PhotoPage f;
+    // Clear on the left, red on the right.
+    QImage clear(720, 720, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(360, 0, 360, 720, QColor(200, 40, 30));
+    const QString path = f.dir.filePath("clear.png");
+    ASSERT_TRUE(clear.save(path));
+    f.pick(path);
+    ASSERT_TRUE(f.picture());
+    const QImage onPage =
+        platform::Snapshot::render(*f.page(), QRectF(0, 0, 480, 480), QSize(480, 480), Qt::black);
+    const QImage shared = f.page()->capture();
+    for (QPoint p : {QPoint(120, 240), QPoint(360, 240)}) {
+        const QColor seen = onPage.pixelColor(p), sent = shared.pixelColor(p * 1.5);
+        EXPECT_NEAR(seen.red(), sent.red(), 3) << p.x();
+        EXPECT_NEAR(seen.green(), sent.green(), 3) << p.x();
+        EXPECT_NEAR(seen.blue(), sent.blue(), 3) << p.x();
+    }
+    EXPECT_GT(onPage.pixelColor(120, 240).blue(), 150); // white under the overlay, not navy
 }
 
 TEST(PhotoPage, AnUprightPictureIsMadeOfItsExifOrientation) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -26,6 +27,19 @@ bool sane(QSize size) {
     return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
 }
 
+// A photo has no clear parts: where a picture has them, white shows, as in the JPEG it is shared
+// as.
+QImage opaque(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    p.end();
+    return out;
+}
+
 } // namespace
 
 std::optional<Decoded> fit(const QImage& image, int shorterSide) {
@@ -35,7 +49,7 @@ std::optional<Decoded> fit(const QImage& image, int shorterSide) {
     QImage out = image.size() == target
                      ? image
                      : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Decoded{out.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.size()};
+    return Decoded{opaque(out), image.size()};
 }
 
 std::optional<Decoded> decode(const QByteArray& bytes, int shorterSide) {

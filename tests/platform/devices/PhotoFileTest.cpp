@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
 
 namespace {
 
@@ -64,4 +65,21 @@ TEST(PhotoFile, APictureWhoseDataIsMissingOrDamagedIsNoPicture) {
             EXPECT_EQ(decoded->upright, QSize(400, 300)) << c.what;
         }
     }
+}
+
+TEST(PhotoFile, ClearPartsOfAPictureComeOutWhiteAsInTheJpegItIsSharedAs) {
+    QImage clear(720, 720, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(360, 0, 360, 720, QColor(200, 40, 30, 128)); // half seen through
+    const auto decoded = platform::PhotoFile::decode(encoded(clear, "PNG"), 720);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->image.pixelColor(100, 100), QColor(Qt::white));
+    const QColor half = decoded->image.pixelColor(500, 100);
+    EXPECT_EQ(half.alpha(), 255);
+    EXPECT_NEAR(half.red(), (200 + 255) / 2, 2);
+    EXPECT_NEAR(half.green(), (40 + 255) / 2, 2);
+    // A shot handed over in memory is made opaque the same way.
+    const auto fitted = platform::PhotoFile::fit(clear, 360);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->image.pixelColor(50, 50), QColor(Qt::white));
 }
