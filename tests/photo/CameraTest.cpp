@@ -1,6 +1,7 @@
 #include "photo/Camera.h"
 
 #include "location/PopUpMessage.h"
+#include "photo/DragHint.h"
 #include "photo/Graphic.h"
 #include "photo/PhotoButton.h"
 #include "photo/ShareIcon.h"
@@ -188,6 +189,24 @@ TEST(PhotoPage, WhatIsNoPictureChangesNothing) {
     }
     EXPECT_FALSE(QImageReader(huge.fileName()).size().isEmpty()); // the header itself is sound
     EXPECT_EQ(f.reports().count("/Bvt/SelectPhotoFromLocal"), 1);
+}
+
+TEST(PhotoPage, APictureChosenWhileTheLastOneIsHintedGetsItsOwnHintWhole) {
+    PhotoPage f;
+    DragHint* hint = f.page()->drag;
+    auto* arrows = hint->child(QStringLiteral("arrows"));
+    f.pick(f.file({480, 360})); // slides sideways
+    f.clock.advance(500);
+    EXPECT_NE(arrows->x(), 0);
+    f.pick(f.file({360, 480})); // up and down
+    // The first hint would have ended by now, 1.95 s after it began; the second runs on.
+    f.clock.advance(1550);
+    EXPECT_TRUE(hint->visible());
+    EXPECT_DOUBLE_EQ(hint->alpha(), 1);
+    EXPECT_EQ(arrows->x(), 0); // never nudged along the old side
+    f.clock.advance(500);
+    EXPECT_FALSE(hint->visible());
+    EXPECT_EQ(arrows->pos(), QPointF(0, 0));
 }
 
 TEST(PhotoPage, ThePageShowsWhatIsSharedWhereThePictureIsClear) {
