@@ -71,9 +71,11 @@ struct PhotoPage : AppFixture {
         image.save(path, format);
         return path;
     }
+    // Picks the file and lets its decoding answer.
     void pick(const QString& path) {
         photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
         tap(page()->selectPhotoBtn);
+        clock.flush();
     }
     platform::Bitmap* picture() const {
         auto kids = page()->photo->children();
@@ -184,6 +186,7 @@ TEST(PhotoPage, WhatIsNoPictureChangesNothing) {
         if (!path.isEmpty())
             f.photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
         f.tap(f.page()->selectPhotoBtn);
+        f.clock.flush();
         EXPECT_EQ(f.page()->ts, ts);
         EXPECT_EQ(f.picture()->image(), before);
     }
@@ -231,6 +234,37 @@ TEST(PhotoPage, ThePageShowsWhatIsSharedWhereThePictureIsClear) {
     EXPECT_GT(onPage.pixelColor(120, 240).blue(), 150); // white under the overlay, not navy
 }
 
+TEST(PhotoPage, APictureDecodedAfterThePageMovedOnIsDropped) {
+    PhotoPage f;
+    const auto choose = [&f](const QString& path) {
+        f.photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
+        f.tap(f.page()->selectPhotoBtn);
+    };
+    // Closed while the picture is on its way: it never shows.
+    choose(f.file({480, 360}));
+    f.page()->backFnct();
+    f.clock.advance(700);
+    EXPECT_FALSE(f.picture());
+    EXPECT_TRUE(f.reports().isEmpty());
+    // Two on their way: only the later one is framed.
+    f.page()->access();
+    f.clock.advance(700);
+    choose(f.file({480, 360}, "PNG", Qt::red));
+    choose(f.file({360, 480}, "PNG", Qt::blue));
+    f.clock.flush();
+    ASSERT_TRUE(f.picture());
+    EXPECT_EQ(f.picture()->image().size(), QSize(720, 960));
+    EXPECT_EQ(f.reports(), QStringList{"/Bvt/SelectPhotoFromLocal"});
+    // A shot that arrives after the page closed is dropped as well.
+    f.tap(f.page()->shotPhotoBtn);
+    QImage shot(800, 600, QImage::Format_RGB32);
+    shot.fill(Qt::yellow);
+    f.photo.camera.answer(Shot::picture(shot));
+    f.page()->backFnct();
+    f.clock.advance(700);
+    EXPECT_EQ(f.picture()->image().size(), QSize(720, 960));
+}
+
 TEST(PhotoPage, AnUprightPictureIsMadeOfItsExifOrientation) {
     // A JPEG stored 480 × 360 whose EXIF says it is to be turned a quarter: upright, portrait.
     QImage stored(480, 360, QImage::Format_RGB32);
@@ -271,6 +305,7 @@ TEST(PhotoPage, TheCameraIsAskedOnReleaseAnywhereAndItsAnswersAreTakenAsTheySay)
     QImage shotImage(800, 600, QImage::Format_RGB32);
     shotImage.fill(Qt::yellow);
     camera.answer(Shot::picture(shotImage));
+    f.clock.flush();
     EXPECT_EQ(f.page()->console, "Synchronous media promise.");
     ASSERT_TRUE(f.picture());
     EXPECT_EQ(f.picture()->image().size(), QSize(960, 720));
@@ -280,11 +315,13 @@ TEST(PhotoPage, TheCameraIsAskedOnReleaseAnywhereAndItsAnswersAreTakenAsTheySay)
     // keeps the frame as it was, and an error shows the overlay.
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::inFile(f.file({300, 600})));
+    f.clock.flush();
     EXPECT_EQ(f.page()->console, "Asynchronous media promise.");
     EXPECT_EQ(f.picture()->image().size(), QSize(720, 1440));
     const QString ts = f.page()->ts;
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::inFile(f.dir.filePath("missing.jpg")));
+    f.clock.flush();
     f.page()->graphic->setVisible(false);
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::of(Kind::Failed));
