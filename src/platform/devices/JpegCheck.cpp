@@ -65,6 +65,9 @@ bool decodesWhole(const QByteArray& bytes) {
         return false;
     }
     jpeg_create_decompress(info);
+    // A progressive picture's coefficients are held whole; past this the check fails rather
+    // than allocates (a picture under PhotoFile's pixel cap needs less).
+    info->mem->max_memory_to_use = 1L << 30;
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {

@@ -27,6 +27,13 @@ bool sane(QSize size) {
     return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
 }
 
+// Whether the picture, its shorter side scaled to the square's, is still under the cap: a strip
+// one pixel high would otherwise grow to billions.
+bool frameable(QSize size, int shorterSide) {
+    const double s = double(shorterSide) / std::min(size.width(), size.height());
+    return shorterSide > 0 && size.width() * s * (size.height() * s) <= double(maxPixels);
+}
+
 // A photo has no clear parts: where a picture has them, white shows, as in the JPEG it is shared
 // as.
 QImage opaque(const QImage& image) {
@@ -43,7 +50,7 @@ QImage opaque(const QImage& image) {
 } // namespace
 
 std::optional<Decoded> fit(const QImage& image, int shorterSide) {
-    if (image.isNull() || !sane(image.size()) || shorterSide <= 0)
+    if (image.isNull() || !sane(image.size()) || !frameable(image.size(), shorterSide))
         return std::nullopt;
     const QSize target = scaledTo(image.size(), shorterSide);
     QImage out = image.size() == target
@@ -59,7 +66,7 @@ std::optional<Decoded> decode(const QByteArray& bytes, int shorterSide) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
-    if (!sane(stored) || shorterSide <= 0)
+    if (!sane(stored) || !frameable(stored, shorterSide))
         return std::nullopt;
     // Qt's JPEG reader makes up the rows it cannot read; such a file is as unreadable as any.
     if (JpegCheck::looksLikeJpeg(bytes) && !JpegCheck::decodesWhole(bytes))

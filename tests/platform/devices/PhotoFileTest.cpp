@@ -53,6 +53,8 @@ TEST(PhotoFile, APictureWhoseDataIsMissingOrDamagedIsNoPicture) {
         {"a progressive JPEG cut in half", encoded(picture, "JPEG", true).left(jpg.size() / 2),
          false},
         {"a PNG cut in half", png.left(png.size() / 2), false},
+        // Not damaged, but framed it would be 720 high and 14.4 million long.
+        {"a strip a pixel high", encoded(pattern({20000, 1}), "PNG"), false},
         {"a JPEG's first scan bytes overwritten",
          jpg.left(jpg.indexOf("\xff\xda") + 20) + QByteArray(200, '\xff') +
              jpg.mid(jpg.indexOf("\xff\xda") + 220),
