@@ -200,6 +200,7 @@ void Camera::access() {
 void Camera::backFnct() {
     if (!isOpen())
         return;
+    loading_.cancel();
     esci();
     backBtnTimer_.stop();
 }
@@ -256,7 +257,7 @@ void Camera::shoot() {
 
 void Camera::onShot(const platform::StillCamera::Shot& shot) {
     using Kind = platform::StillCamera::Shot::Kind;
-    std::optional<platform::PhotoFile::Decoded> picture;
+    const QString traccia = QStringLiteral("tracciaShotPhoto");
     switch (shot.kind) {
     case Kind::Cancelled:
         log(QStringLiteral("Media capture canceled."));
@@ -266,16 +267,21 @@ void Camera::onShot(const platform::StillCamera::Shot& shot) {
         return;
     case Kind::Image:
         log(QStringLiteral("Synchronous media promise."));
-        picture = platform::PhotoFile::fit(shot.image, side);
+        loading_ = devices_.loader.fit(shot.image, side, taker(traccia));
         break;
     case Kind::File:
         log(QStringLiteral("Asynchronous media promise."));
-        picture = platform::PhotoFile::read(shot.file, side);
+        loading_ = devices_.loader.read(shot.file, side, taker(traccia));
         break;
     }
-    // A picture that does not load leaves the frame as it was.
-    if (picture)
-        workOnImage(*picture, QStringLiteral("tracciaShotPhoto"));
+}
+
+platform::PhotoLoader::Done Camera::taker(const QString& traccia) {
+    // Called only while loading_ holds the load, so never after the page has gone.
+    return [this, traccia](platform::PhotoLoader::Result picture) {
+        if (picture)
+            workOnImage(*picture, traccia);
+    };
 }
 
 void Camera::select() {
@@ -287,9 +293,8 @@ void Camera::select() {
                          [alive](const QString& file) {
                              if (!alive || file.isEmpty())
                                  return;
-                             // A file that is no picture changes nothing.
-                             if (auto picture = platform::PhotoFile::read(file, side))
-                                 alive->workOnImage(*picture, QStringLiteral("tracciaSelectPhoto"));
+                             alive->loading_ = alive->devices_.loader.read(
+                                 file, side, alive->taker(QStringLiteral("tracciaSelectPhoto")));
                          });
 }
 

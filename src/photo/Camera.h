@@ -4,6 +4,7 @@
 #include "platform/controls/Page.h"
 #include "platform/devices/PhotoDevices.h"
 #include "platform/devices/PhotoFile.h"
+#include "platform/devices/PhotoLoader.h"
 #include "platform/devices/StillCamera.h"
 #include "platform/io/Clock.h"
 
@@ -80,6 +81,8 @@ private:
     void shoot();
     void select();
     void onShot(const platform::StillCamera::Shot& shot);
+    // What takes a decoded picture in: a picture that did not decode changes nothing.
+    platform::PhotoLoader::Done taker(const QString& traccia);
     void workOnImage(const platform::PhotoFile::Decoded& picture, const QString& traccia);
     void showMedia(const QImage& bitmap, const Framing& framing);
     // The weather over the picture, laid out before it shows.
@@ -98,4 +101,6 @@ private:
     platform::Timer shareTimer_;
     platform::Timer backBtnTimer_;
     QRectF dragBounds_;
+    // The picture being decoded; closing the page or a newer picture drops it.
+    platform::PhotoLoader::Pending loading_;
 };

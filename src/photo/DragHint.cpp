@@ -14,6 +14,11 @@ void DragHint::play(bool vertical) {
     using platform::Ease;
     arrows_->setElement(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     const Prop along = vertical ? Prop::Y : Prop::X;
+    // A new picture's hint replaces the last one whole: the old nudges, along either side, and
+    // the fade they end in would otherwise still run and hide the new arrows.
+    for (Prop p : {Prop::X, Prop::Y})
+        arrows_->stopTween(p);
+    stopTween(Prop::Alpha);
     arrows_->setPos(0, 0);
     setVisible(true);
     tween(Prop::Alpha, 1, 0.25, Ease::Regular);

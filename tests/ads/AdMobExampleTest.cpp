@@ -1,5 +1,7 @@
 #include "ads/AdMobExample.h"
+#include "home/Clock.h"
 #include "model/Model.h"
+#include "platform/scene/SceneBounds.h"
 #include "platform/scene/Stage.h"
 #include "support/AppFixture.h"
 #include "support/RecordingAdsSdk.h"
@@ -7,6 +9,8 @@
 #include "weather/ForecastDaily.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -228,4 +232,98 @@ TEST(AdPlacement, TheThirdSwipeToTheForecastShowsNoInterstitial) {
         f.clock.advance(1000);
     }
     EXPECT_EQ(f.ads.calls.count("show interstitial"), 2);
+}
+
+namespace {
+
+// The whole app, with ad units of the test's, an interstitial always ready and room under the
+// cap; the start-up's own calls to the SDK are left behind.
+struct AdsThroughTheApp : AppFixture {
+    AdsThroughTheApp() {
+        clock.advance(100);
+        Model& m = Model::instance();
+        m.adPubs = {"banner-unit"};
+        m.adInterst = "interstitial-unit";
+        m.showNumMaxInterst = 5;
+        ads.interstitialReady = true;
+    }
+    QString take() {
+        const QString c = ads.calls.join(" | ");
+        ads.calls.clear();
+        return c;
+    }
+    void swipe(QPointF from, QPointF to) {
+        stage.press(from);
+        stage.move((from + to) / 2);
+        stage.release(to);
+    }
+    void tap(const QString& path) {
+        platform::Clip* c = app->find(path);
+        ASSERT_NE(c, nullptr) << path.toStdString();
+        const QPointF at = platform::sceneBounds(*c).center();
+        stage.press(at);
+        stage.release(at);
+    }
+    // The five days in the strip, revealed: only then do they take a tap.
+    void showStrip() {
+        auto* face = dynamic_cast<Clock*>(app->find("bg/clock"));
+        ASSERT_NE(face, nullptr);
+        for (int i = 0; i < 5; ++i)
+            face->setMeteo(i, "Mon", "800", "12", "21");
+        face->startAnim();
+    }
+    void readEverOn() {
+        readReply(R"({"param":{"showEverADMob":"true","showNumMaxInterst":5},"righe":[]})");
+    }
+};
+
+} // namespace
+
+// Each row: what is done first (its calls not counted), then the input through the stage or
+// the maker server, and what the SDK is asked for that input.
+TEST(AdPlacement, WhatEachInputOfTheAppAsksOfTheSdk) {
+    using Step = std::function<void(AdsThroughTheApp&)>;
+    const Step nothing = [](AdsThroughTheApp&) {};
+    const Step swipeDown = [](AdsThroughTheApp& f) { f.swipe({240, 60}, {240, 300}); };
+    const Step swipeLeft = [](AdsThroughTheApp& f) { f.swipe({420, 300}, {120, 300}); };
+    const Step showStrip = [](AdsThroughTheApp& f) { f.showStrip(); };
+    const Step stripTap = [](AdsThroughTheApp& f) { f.tap("bg/clock/mc1"); };
+    const Step menuButton = [](AdsThroughTheApp& f) { f.tap("myMenu/btnMenu"); };
+    const Step everOn = [](AdsThroughTheApp& f) { f.readEverOn(); };
+    const Step everOnAndMenu = [](AdsThroughTheApp& f) {
+        f.readEverOn();
+        f.clock.advance(1000);
+        f.tap("myMenu/btnMenu");
+    };
+    // The page that opens hides the banner the home screen does not keep, and the next
+    // interstitial is loaded.
+    const char* pageOpens = "show interstitial | invisible | unit interstitial-unit | load";
+    const struct {
+        const char* what;
+        Step before, input;
+        const char* calls;
+    } cases[] = {
+        {"a downward swipe on the home screen: the forecast", nothing, swipeDown, pageOpens},
+        {"a left swipe on the home screen: the settings", nothing, swipeLeft, pageOpens},
+        {"a tap on the strip's second day: its forecast", showStrip, stripTap, pageOpens},
+        {"the menu opened", nothing, menuButton, "invisible"},
+        {"the menu closed", menuButton, menuButton, "invisible | unit interstitial-unit | load"},
+        {"a read reply with the permanent banner on", nothing, everOn,
+         "banner bottom 0 0 | visible | unit interstitial-unit | load"},
+        {"the menu opened over the permanent banner", everOn, menuButton, "invisible"},
+        {"the menu closed over the permanent banner: it comes back", everOnAndMenu, menuButton,
+         "unit banner-unit | banner bottom 0 0 | visible | unit interstitial-unit | load"},
+        {"a downward swipe under the permanent banner", everOn, swipeDown,
+         "show interstitial | load"}, // the banner stays, the unit is the interstitial's already
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdsThroughTheApp f;
+        c.before(f);
+        f.clock.advance(1100);
+        f.take();
+        c.input(f);
+        f.clock.advance(1000);
+        EXPECT_EQ(f.take().toStdString(), c.calls);
+    }
 }

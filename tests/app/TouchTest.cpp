@@ -240,6 +240,7 @@ TEST(Touch, EveryGestureWorksFromATouchScreen) {
              return steps;
          },
          [](Touch& f) {
+             f.clock.flush(); // the picked file is decoded away from the page, then framed
              ASSERT_EQ(screens(f.app).camera->photo->pos(), QPointF(-120, 0));
              const QPointF from = f.centre(screens(f.app).camera->cont);
              play(f, stroke(from, from + QPointF(40, 0)));

@@ -1,10 +1,12 @@
 #include "photo/Camera.h"
 
 #include "location/PopUpMessage.h"
+#include "photo/DragHint.h"
 #include "photo/Graphic.h"
 #include "photo/PhotoButton.h"
 #include "photo/ShareIcon.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/Snapshot.h"
 #include "platform/controls/Bitmap.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/TextField.h"
@@ -12,6 +14,7 @@
 #include "platform/devices/Vibrator.h"
 #include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
+#include "support/BrokenPictures.h"
 #include "support/Screens.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrlQuery>
 #include <QtEndian>
 
@@ -68,9 +72,11 @@ struct PhotoPage : AppFixture {
         image.save(path, format);
         return path;
     }
+    // Picks the file and lets its decoding answer.
     void pick(const QString& path) {
         photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
         tap(page()->selectPhotoBtn);
+        clock.flush();
     }
     platform::Bitmap* picture() const {
         auto kids = page()->photo->children();
@@ -168,18 +174,96 @@ TEST(PhotoPage, WhatIsNoPictureChangesNothing) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture at all");
     text.close();
+    // A JPEG whose header is sound but whose data is missing: Qt's reader makes it grey.
+    QFile truncated(f.dir.filePath("truncated.jpg"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(BrokenPictures::headerOnlyJpeg());
+    truncated.close();
 
-    for (const QString& path : {text.fileName(), huge.fileName(), f.dir.filePath("gone.png"),
-                                QString()}) { // the last: the picker cancelled
+    for (const QString& path :
+         {text.fileName(), huge.fileName(), truncated.fileName(), f.dir.filePath("gone.png"),
+          QString()}) { // the last: the picker cancelled
         SCOPED_TRACE(path.toStdString());
         if (!path.isEmpty())
             f.photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
         f.tap(f.page()->selectPhotoBtn);
+        f.clock.flush();
         EXPECT_EQ(f.page()->ts, ts);
         EXPECT_EQ(f.picture()->image(), before);
     }
     EXPECT_FALSE(QImageReader(huge.fileName()).size().isEmpty()); // the header itself is sound
     EXPECT_EQ(f.reports().count("/Bvt/SelectPhotoFromLocal"), 1);
+}
+
+TEST(PhotoPage, APictureChosenWhileTheLastOneIsHintedGetsItsOwnHintWhole) {
+    PhotoPage f;
+    DragHint* hint = f.page()->drag;
+    auto* arrows = hint->child(QStringLiteral("arrows"));
+    f.pick(f.file({480, 360})); // slides sideways
+    f.clock.advance(500);
+    EXPECT_NE(arrows->x(), 0);
+    f.pick(f.file({360, 480})); // up and down
+    // The first hint would have ended by now, 1.95 s after it began; the second runs on.
+    f.clock.advance(1550);
+    EXPECT_TRUE(hint->visible());
+    EXPECT_DOUBLE_EQ(hint->alpha(), 1);
+    EXPECT_EQ(arrows->x(), 0); // never nudged along the old side
+    f.clock.advance(500);
+    EXPECT_FALSE(hint->visible());
+    EXPECT_EQ(arrows->pos(), QPointF(0, 0));
+}
+
+TEST(PhotoPage, ThePageShowsWhatIsSharedWhereThePictureIsClear) {
+    PhotoPage f;
+    // Clear on the left, red on the right.
+    QImage clear(720, 720, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(360, 0, 360, 720, QColor(200, 40, 30));
+    const QString path = f.dir.filePath("clear.png");
+    ASSERT_TRUE(clear.save(path));
+    f.pick(path);
+    ASSERT_TRUE(f.picture());
+    const QImage onPage =
+        platform::Snapshot::render(*f.page(), QRectF(0, 0, 480, 480), QSize(480, 480), Qt::black);
+    const QImage shared = f.page()->capture();
+    for (QPoint p : {QPoint(120, 240), QPoint(360, 240)}) {
+        const QColor seen = onPage.pixelColor(p), sent = shared.pixelColor(p * 1.5);
+        EXPECT_NEAR(seen.red(), sent.red(), 3) << p.x();
+        EXPECT_NEAR(seen.green(), sent.green(), 3) << p.x();
+        EXPECT_NEAR(seen.blue(), sent.blue(), 3) << p.x();
+    }
+    EXPECT_GT(onPage.pixelColor(120, 240).blue(), 150); // white under the overlay, not navy
+}
+
+TEST(PhotoPage, APictureDecodedAfterThePageMovedOnIsDropped) {
+    PhotoPage f;
+    const auto choose = [&f](const QString& path) {
+        f.photo.answers.answer(platform::DeviceAnswers::Kind::Picker, path);
+        f.tap(f.page()->selectPhotoBtn);
+    };
+    // Closed while the picture is on its way: it never shows.
+    choose(f.file({480, 360}));
+    f.page()->backFnct();
+    f.clock.advance(700);
+    EXPECT_FALSE(f.picture());
+    EXPECT_TRUE(f.reports().isEmpty());
+    // Two on their way: only the later one is framed.
+    f.page()->access();
+    f.clock.advance(700);
+    choose(f.file({480, 360}, "PNG", Qt::red));
+    choose(f.file({360, 480}, "PNG", Qt::blue));
+    f.clock.flush();
+    ASSERT_TRUE(f.picture());
+    EXPECT_EQ(f.picture()->image().size(), QSize(720, 960));
+    EXPECT_EQ(f.reports(), QStringList{"/Bvt/SelectPhotoFromLocal"});
+    // A shot that arrives after the page closed is dropped as well.
+    f.tap(f.page()->shotPhotoBtn);
+    QImage shot(800, 600, QImage::Format_RGB32);
+    shot.fill(Qt::yellow);
+    f.photo.camera.answer(Shot::picture(shot));
+    f.page()->backFnct();
+    f.clock.advance(700);
+    EXPECT_EQ(f.picture()->image().size(), QSize(720, 960));
 }
 
 TEST(PhotoPage, AnUprightPictureIsMadeOfItsExifOrientation) {
@@ -222,6 +306,7 @@ TEST(PhotoPage, TheCameraIsAskedOnReleaseAnywhereAndItsAnswersAreTakenAsTheySay)
     QImage shotImage(800, 600, QImage::Format_RGB32);
     shotImage.fill(Qt::yellow);
     camera.answer(Shot::picture(shotImage));
+    f.clock.flush();
     EXPECT_EQ(f.page()->console, "Synchronous media promise.");
     ASSERT_TRUE(f.picture());
     EXPECT_EQ(f.picture()->image().size(), QSize(960, 720));
@@ -231,11 +316,13 @@ TEST(PhotoPage, TheCameraIsAskedOnReleaseAnywhereAndItsAnswersAreTakenAsTheySay)
     // keeps the frame as it was, and an error shows the overlay.
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::inFile(f.file({300, 600})));
+    f.clock.flush();
     EXPECT_EQ(f.page()->console, "Asynchronous media promise.");
     EXPECT_EQ(f.picture()->image().size(), QSize(720, 1440));
     const QString ts = f.page()->ts;
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::inFile(f.dir.filePath("missing.jpg")));
+    f.clock.flush();
     f.page()->graphic->setVisible(false);
     f.tap(f.page()->shotPhotoBtn);
     camera.answer(Shot::of(Kind::Failed));

@@ -50,7 +50,7 @@ struct AppFixture {
     FakeHttp http{clock}; // no request leaves the test; each waits for an answer by hand
     RecordingAdsSdk ads;
     FakeGeolocation geolocation;
-    PhotoRig photo{dir.path()};
+    PhotoRig photo{dir.path(), clock};
     platform::Stage stage{clock};
     tovrinmain* app; // owned by the stage
 };

@@ -62,7 +62,7 @@ struct LiveApp {
     platform::Http http{clock, 3600 * 1000, 8 << 20};
     platform::DesktopAdsSdk ads;
     platform::QtGeolocation geolocation{config.value("location", "nmea")};
-    PhotoRig photo{dir.path()};
+    PhotoRig photo{dir.path(), clock};
     platform::Stage stage{clock};
     tovrinmain* app;
 };

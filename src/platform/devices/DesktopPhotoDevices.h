@@ -4,6 +4,7 @@
 #include "platform/devices/DesktopShareSheet.h"
 #include "platform/devices/DeviceAnswers.h"
 #include "platform/devices/PhotoDevices.h"
+#include "platform/devices/PhotoLoader.h"
 #include "platform/devices/QtStillCamera.h"
 
 #include <QDir>
@@ -14,15 +15,18 @@ namespace platform {
 // home folder.
 struct DesktopPhotoDevices {
     DesktopPhotoDevices(Clock& clock, bool headless)
-        : answers(headless), camera(clock, answers), picker(answers), share(headless) {}
+        : answers(headless), camera(clock, answers), picker(answers), share(headless),
+          loader(clock, PhotoLoader::Runs::OnWorker) {}
     PhotoDevices devices() {
-        return {camera, picker, share, QDir::home().filePath(QStringLiteral("BrevantSnaps"))};
+        return {camera, picker, share, loader,
+                QDir::home().filePath(QStringLiteral("BrevantSnaps"))};
     }
 
     DeviceAnswers answers;
     QtStillCamera camera;
     DesktopPhotoPicker picker;
     DesktopShareSheet share;
+    PhotoLoader loader;
 };
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/devices/PhotoFile.h"
 
+#include "platform/devices/JpegCheck.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -24,16 +27,36 @@ bool sane(QSize size) {
     return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
 }
 
+// Whether the picture, its shorter side scaled to the square's, is still under the cap: a strip
+// one pixel high would otherwise grow to billions.
+bool frameable(QSize size, int shorterSide) {
+    const double s = double(shorterSide) / std::min(size.width(), size.height());
+    return shorterSide > 0 && size.width() * s * (size.height() * s) <= double(maxPixels);
+}
+
+// A photo has no clear parts: where a picture has them, white shows, as in the JPEG it is shared
+// as.
+QImage opaque(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    p.end();
+    return out;
+}
+
 } // namespace
 
 std::optional<Decoded> fit(const QImage& image, int shorterSide) {
-    if (image.isNull() || !sane(image.size()) || shorterSide <= 0)
+    if (image.isNull() || !sane(image.size()) || !frameable(image.size(), shorterSide))
         return std::nullopt;
     const QSize target = scaledTo(image.size(), shorterSide);
     QImage out = image.size() == target
                      ? image
                      : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Decoded{out.convertToFormat(QImage::Format_ARGB32_Premultiplied), image.size()};
+    return Decoded{opaque(out), image.size()};
 }
 
 std::optional<Decoded> decode(const QByteArray& bytes, int shorterSide) {
@@ -43,16 +66,24 @@ std::optional<Decoded> decode(const QByteArray& bytes, int shorterSide) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
-    if (!sane(stored) || shorterSide <= 0)
+    if (!sane(stored) || !frameable(stored, shorterSide))
+        return std::nullopt;
+    // Qt's JPEG reader makes up the rows it cannot read; such a file is as unreadable as any.
+    if (JpegCheck::looksLikeJpeg(bytes) && !JpegCheck::decodesWhole(bytes))
         return std::nullopt;
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;
     // A large picture is decoded straight at the size it is shown at: a JPEG then never
     // holds its full pixels in memory.
-    if (std::min(stored.width(), stored.height()) > shorterSide)
-        reader.setScaledSize(scaledTo(stored, shorterSide));
+    const QSize wanted = std::min(stored.width(), stored.height()) > shorterSide
+                             ? scaledTo(stored, shorterSide)
+                             : stored;
+    if (wanted != stored)
+        reader.setScaledSize(wanted);
     QImage image = reader.read();
-    if (image.isNull())
+    // A reader that gives fewer rows, or columns, than the header says has lost some.
+    const QSize made = turned ? image.size().transposed() : image.size();
+    if (image.isNull() || made != wanted)
         return std::nullopt;
     std::optional<Decoded> out = fit(image, shorterSide);
     if (out)
