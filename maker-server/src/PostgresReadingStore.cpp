@@ -232,6 +232,8 @@ struct PostgresReadingStore::Session {
             state = PQconnectPoll(pg);
         }
         PQsetnonblocking(pg, 1);
+        // The database's notices ("already exists, skipping") are nobody's business.
+        PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
     }
 
     ~Session() {
