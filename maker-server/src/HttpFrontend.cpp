@@ -49,8 +49,8 @@ httpguard::Limits limitsOf(const Settings& settings) {
     l.maxBodyBytes = settings.maxBodyBytes;
     l.maxConnections = settings.maxConnections;
     if (l.maxConnections == 0) // main() sizes it first; a server made elsewhere, here
-        httpguard::GuardedServer::fitToDescriptors(l.maxConnections,
-                                                   64 + 3 * HttpFrontend::storeConnections(settings));
+        httpguard::GuardedServer::fitToDescriptors(
+            l.maxConnections, 64 + 3 * HttpFrontend::storeConnections(settings));
     l.connectionsPerAddress = settings.connectionsPerAddress;
     l.requestsPerConnection = settings.keepAliveRequests;
     l.loops = settings.threads;

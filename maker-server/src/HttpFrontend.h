@@ -46,7 +46,7 @@ private:
     Routes& routes_;
     std::vector<std::string> trustedProxies_;
     std::chrono::milliseconds storeDeadline_; // a read's, from its arrival
-    
+
     RequestLog log_;
     std::unique_ptr<httpguard::GuardedServer> server_;
     // Only when reads wait on the network; else they are served on the loops.

@@ -226,14 +226,14 @@ struct PostgresReadingStore::Session {
         while (state != PGRES_POLLING_OK) {
             if (state == PGRES_POLLING_FAILED)
                 fail(true);
-            if (!waitFor(PQsocket(pg), state == PGRES_POLLING_READING ? POLLIN : POLLOUT,
-                         deadline))
+            if (!waitFor(PQsocket(pg), state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline))
                 throw Failure("connecting did not finish in time", true);
             state = PQconnectPoll(pg);
         }
         PQsetnonblocking(pg, 1);
         // The database's notices ("already exists, skipping") are nobody's business.
-        PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            pg, [](void*, const char*) {}, nullptr);
     }
 
     ~Session() {
@@ -266,9 +266,9 @@ struct PostgresReadingStore::Session {
         std::vector<const char*> values;
         for (const std::string& p : params)
             values.push_back(p.c_str());
-        return wait(PQsendQueryPrepared(pg, name, int(values.size()), values.data(), nullptr,
-                                        nullptr, 0),
-                    deadline);
+        return wait(
+            PQsendQueryPrepared(pg, name, int(values.size()), values.data(), nullptr, nullptr, 0),
+            deadline);
     }
     void prepare(const char* name, const char* sql, Clock::time_point deadline) {
         wait(PQsendPrepare(pg, name, sql, 0, nullptr), deadline);
@@ -355,7 +355,7 @@ void insertGroup(PostgresReadingStore::Session& session, std::span<const Pending
         humidities.add(reading.humidity);
         arrivals.add(std::to_string(group[i].arrival));
     }
-    const std::string params[] = {uuids.finish(),       conditions.finish(), locations.finish(),
+    const std::string params[] = {uuids.finish(),        conditions.finish(), locations.finish(),
                                   temperatures.finish(), humidities.finish(), arrivals.finish()};
     session.execPrepared("insertGroup", params, deadline);
 }
@@ -366,8 +366,9 @@ std::string migrate(PostgresReadingStore::Session& session, Clock::time_point de
         return "the database must be created with the UTF8 encoding";
     session.exec("BEGIN", deadline);
     try {
-        session.exec(("SELECT pg_advisory_xact_lock(" + std::to_string(migrationLock) + ")").c_str(),
-                     deadline);
+        session.exec(
+            ("SELECT pg_advisory_xact_lock(" + std::to_string(migrationLock) + ")").c_str(),
+            deadline);
         session.exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)",
                      deadline);
         const auto version = integer(
@@ -412,7 +413,9 @@ ReadingStore::Opened PostgresReadingStore::open(const std::string& url, int read
         new PostgresReadingStore(withDefaults(url, timeout), readers, timeout));
     try {
         // The schema may wait for another server's start; connecting, for a slow database.
-        const Clock::time_point deadline = Clock::now() + std::max<std::chrono::milliseconds>(timeout * 4, std::chrono::seconds(30));
+        const Clock::time_point deadline =
+            Clock::now() +
+            std::max<std::chrono::milliseconds>(timeout * 4, std::chrono::seconds(30));
         store->writer_ = std::make_unique<Session>(store->conninfo_, deadline);
         if (std::string error = migrate(*store->writer_, deadline); !error.empty())
             return Opened{nullptr, error};
@@ -425,9 +428,9 @@ ReadingStore::Opened PostgresReadingStore::open(const std::string& url, int read
         if (store->readers_.size() > free)
             return Opened{nullptr,
                           "the database takes " + std::to_string(std::max<long long>(0, free)) +
-                              " more connections (max_connections " + std::to_string(most) +
-                              ", " + std::to_string(reserved) + " reserved, " +
-                              std::to_string(used) + " in use) but [database] connections=" +
+                              " more connections (max_connections " + std::to_string(most) + ", " +
+                              std::to_string(reserved) + " reserved, " + std::to_string(used) +
+                              " in use) but [database] connections=" +
                               std::to_string(store->readers_.size() + 1) + " needs " +
                               std::to_string(store->readers_.size()) +
                               " more: lower connections, or raise max_connections to at least "
@@ -553,11 +556,10 @@ bool PostgresReadingStore::visitAll(const std::function<void(const Reading&, std
             const Result rows = session.execPrepared("all", {}, deadline);
             Reading reading;
             for (int r = 0; r < PQntuples(rows.get()); ++r) {
-                reading = Reading{std::string(value(rows.get(), r, 0)),
-                                  std::string(value(rows.get(), r, 1)),
-                                  std::string(value(rows.get(), r, 2)),
-                                  std::string(value(rows.get(), r, 3)),
-                                  std::string(value(rows.get(), r, 4))};
+                reading = Reading{
+                    std::string(value(rows.get(), r, 0)), std::string(value(rows.get(), r, 1)),
+                    std::string(value(rows.get(), r, 2)), std::string(value(rows.get(), r, 3)),
+                    std::string(value(rows.get(), r, 4))};
                 row(reading, integer(rows.get(), r, 5));
             }
         });

@@ -57,8 +57,8 @@ private:
     // failed it or did not answer in time. A session whose connection broke, or that was
     // given up on, is dropped.
     template <typename Use>
-    bool withSession(std::unique_ptr<Session>& session, const char* what, Clock::time_point deadline,
-                     Use&& use);
+    bool withSession(std::unique_ptr<Session>& session, const char* what,
+                     Clock::time_point deadline, Use&& use);
     // The deadline of a call that starts now.
     Clock::time_point deadlineFromNow() const;
 

@@ -74,7 +74,8 @@ std::size_t spaceAt(std::string_view text) {
     if (at(0) == 0xE1 && at(1) == 0x9A && at(2) == 0x80) // U+1680
         return 3;
     if (at(0) == 0xE2 && at(1) == 0x80 &&
-        (at(2) <= 0x8B || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF)) // U+2000-200B, 2028, 2029, 202F
+        (at(2) <= 0x8B || at(2) == 0xA8 || at(2) == 0xA9 ||
+         at(2) == 0xAF)) // U+2000-200B, 2028, 2029, 202F
         return 3;
     if (at(0) == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) // U+205F
         return 3;

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -252,9 +252,8 @@ TEST(DatabaseFaults, ThreeServersStartOnAStockClusterAndAFourthTooLargeIsRefused
     test::writeFile(dir.file("server.ini"), "[server]\nrequestsPerSecond=0\n");
     std::vector<std::unique_ptr<MakerServer>> servers;
     for (int i = 0; i < 3; ++i) {
-        servers.push_back(std::make_unique<MakerServer>(
-            std::vector<std::string>{"--port", "0", "--db", database, "--config",
-                                     dir.file("server.ini")}));
+        servers.push_back(std::make_unique<MakerServer>(std::vector<std::string>{
+            "--port", "0", "--db", database, "--config", dir.file("server.ini")}));
         ASSERT_GT(servers.back()->waitUntilListening(), 0) << servers.back()->standardError();
     }
     pqxx::connection watcher(database);

@@ -120,11 +120,11 @@ PostgresCluster::~PostgresCluster() {
 }
 
 bool PostgresCluster::start() {
-    const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.path().string() +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off" +
-                                (maxConnections_ > 0
-                                     ? " -c max_connections=" + std::to_string(maxConnections_)
-                                     : std::string());
+    const std::string options =
+        "-p " + std::to_string(port_) + " -k " + dir_.path().string() +
+        " -c listen_addresses=127.0.0.1 -c fsync=off" +
+        (maxConnections_ > 0 ? " -c max_connections=" + std::to_string(maxConnections_)
+                             : std::string());
     running_ = run({bin + "/pg_ctl", "-D", data_, "-o", options, "-l", dir_.file("log"), "-w", "-t",
                     "60", "start"});
     return running_;

@@ -20,9 +20,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -250,8 +250,8 @@ struct GuardedServer::Connection {
     SteadyClock::time_point requestDeadline; // kept while the 100 goes out
     // When it began to wait for its head (its accept, or its last reply), for making room.
     SteadyClock::time_point since;
-    bool evicts = false;        // admitted past the total cap: its loop closes another
-    std::size_t drained = 0;    // bytes read and dropped since it was refused
+    bool evicts = false;     // admitted past the total cap: its loop closes another
+    std::size_t drained = 0; // bytes read and dropped since it was refused
 };
 
 // One event loop and the connections it reads; everything here runs on its own thread but
@@ -423,7 +423,9 @@ private:
     void pauseAccepting(int error) {
         if (!outOfDescriptors_) {
             outOfDescriptors_ = true;
-            std::fprintf(stderr, "cannot accept a connection (%s): not accepting for %d ms at a time until one is accepted\n",
+            std::fprintf(stderr,
+                         "cannot accept a connection (%s): not accepting for %d ms at a time until "
+                         "one is accepted\n",
                          std::strerror(error), int(acceptPause.count()));
         }
         epoll_ctl(epoll_, EPOLL_CTL_DEL, s_.listener_, nullptr);
@@ -1001,8 +1003,8 @@ std::string GuardedServer::fitToDescriptors(int& maxConnections, int otherDescri
         const long long memory = pages > 0 && pageSize > 0 ? pages * pageSize : 1LL << 30;
         const long long byMemory = memory / 4 / static_cast<long long>(bytesPerConnection);
         const long long byDescriptors = cap(limit.rlim_max) - otherDescriptors;
-        maxConnections = int(std::clamp<long long>(std::min(byMemory, byDescriptors), 16,
-                                                   defaultMostConnections));
+        maxConnections = int(
+            std::clamp<long long>(std::min(byMemory, byDescriptors), 16, defaultMostConnections));
     }
     const long long needed = static_cast<long long>(maxConnections) + otherDescriptors;
     if (needed <= cap(limit.rlim_cur))
@@ -1013,8 +1015,8 @@ std::string GuardedServer::fitToDescriptors(int& maxConnections, int otherDescri
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
             return {};
     }
-    return "maxConnections=" + std::to_string(maxConnections) + " needs " +
-           std::to_string(needed) + " open files with the " + std::to_string(otherDescriptors) +
+    return "maxConnections=" + std::to_string(maxConnections) + " needs " + std::to_string(needed) +
+           " open files with the " + std::to_string(otherDescriptors) +
            " the server keeps for itself, but this process may open " +
            std::to_string(cap(limit.rlim_max)) +
            " at most (raise LimitNOFILE in the unit, or ulimit -n; or lower maxConnections)";

@@ -15,8 +15,8 @@ namespace httpguard {
 // where a request ends.
 struct RequestHead {
     std::string method;
-    std::string target; // in origin form: a path and query; an absolute form is made one
-    std::string version;                                      // "HTTP/1.1" or "HTTP/1.0"
+    std::string target;  // in origin form: a path and query; an absolute form is made one
+    std::string version; // "HTTP/1.1" or "HTTP/1.0"
     std::vector<std::pair<std::string, std::string>> headers; // as sent, values trimmed
     std::optional<std::size_t> contentLength;
     bool chunked = false;

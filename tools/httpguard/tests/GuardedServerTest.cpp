@@ -368,29 +368,38 @@ TEST_P(GuardedServerTest, HeadRulesOverTheWire) {
         {"two Host lines", "GET /ok HTTP/1.1\r\nHost: h\r\nHost: h\r\n\r\n", {"400"}, true},
         {"the absolute form", "GET http://h:1/ok HTTP/1.1\r\nHost: h\r\n\r\n", {"200"}, false},
         {"Connection: keep-alive, close",
-         "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive, close\r\n\r\n", {"200"}, true},
+         "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive, close\r\n\r\n",
+         {"200"},
+         true},
         {"two blank lines between pipelined requests",
          "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n\r\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
-         {"200", "200"}, false},
-        {"blank lines of bare line feeds first", "\n\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
-         {"200"}, false},
+         {"200", "200"},
+         false},
+        {"blank lines of bare line feeds first",
+         "\n\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
+         {"200"},
+         false},
         {"a bare CR in a chunk extension",
          "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
          "1;a\rb\r\nx\r\n0\r\n\r\n",
-         {"400"}, true},
+         {"400"},
+         true},
         {"a NUL in a chunk extension",
          std::string("POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
                      "1;a\0b\r\nx\r\n0\r\n\r\n",
                      75),
-         {"400"}, true},
+         {"400"},
+         true},
         {"a trailer line without a colon",
          "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
          "1\r\nx\r\n0\r\nnocolon\r\n\r\n",
-         {"400"}, true},
+         {"400"},
+         true},
         {"a good trailer",
          "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
          "1\r\nx\r\n0\r\nX-Sum: 1\r\n\r\n",
-         {"200"}, false},
+         {"200"},
+         false},
     };
     for (const auto& c : cases) {
         Client client(s.port);
@@ -405,7 +414,8 @@ TEST_P(GuardedServerTest, HeadRulesOverTheWire) {
             return replies >= want && out.size() > out.rfind("\r\n\r\n") + 2;
         });
         std::vector<std::string> got;
-        for (std::size_t at = all.find("HTTP/1.1 "); at != all.npos; at = all.find("HTTP/1.1 ", at + 1))
+        for (std::size_t at = all.find("HTTP/1.1 "); at != all.npos;
+             at = all.find("HTTP/1.1 ", at + 1))
             got.push_back(all.substr(at + 9, 3));
         ASSERT_EQ(got.size(), want) << c.what << "\n" << all;
         for (std::size_t i = 0; i < want; ++i)
@@ -463,8 +473,8 @@ TEST_P(GuardedServerTest, SlowClientsFromManyAddressesLockNobodyOut) {
     std::vector<std::unique_ptr<Client>> slow;
     // 26 addresses of 127.0.0.0/8, three each: 78 slow clients for 64 places.
     for (int address = 0; address < 26; ++address) {
-        const std::string from = "127.0." + std::to_string(7 + address / 10) + "." +
-                                 std::to_string(10 + address % 10);
+        const std::string from =
+            "127.0." + std::to_string(7 + address / 10) + "." + std::to_string(10 + address % 10);
         for (int k = 0; k < 3; ++k) {
             slow.push_back(std::make_unique<Client>(s.port, from.c_str()));
             slow.back()->send("GET /ok HTTP/1.1\r\nX-Slow: ");
@@ -538,7 +548,8 @@ TEST(GuardedServerDescriptors, OutOfDescriptorsPausesTheListenerAndLogsOnce) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(served, 40);
     std::size_t said = 0;
-    for (std::size_t at = log.find("cannot accept"); at != log.npos; at = log.find("cannot accept", at + 1))
+    for (std::size_t at = log.find("cannot accept"); at != log.npos;
+         at = log.find("cannot accept", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << log;
     EXPECT_NE(log.find("accepting again"), log.npos) << log;
