@@ -753,8 +753,8 @@ private:
         c.head.reset();
         c.body.clear();
         c.requestStarted = !c.received.empty();
-        setDeadline(c, SteadyClock::now() +
-                           (c.requestStarted ? limits_.requestDeadline : limits_.idleTimeout));
+        setDeadline(c,
+                    c.since + (c.requestStarted ? limits_.requestDeadline : limits_.idleTimeout));
     }
 
     // Connections handed to this loop: new ones, and those that workers are done with, which

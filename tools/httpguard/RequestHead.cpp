@@ -1,6 +1,7 @@
 #include "RequestHead.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace httpguard {
@@ -77,16 +78,25 @@ std::optional<std::size_t> lengthValue(std::string_view value) {
 // The characters of an authority, host and port, as Host carries it: unreserved, sub-delims,
 // ":", "%" and the brackets of an IPv6 literal. Empty is allowed (RFC 9110 §7.2).
 bool isAuthority(std::string_view s) {
-    static constexpr std::string_view extra = "-._~!$&'()*+,;=:%[]";
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || extra.find(c) != extra.npos;
-    });
+    static constexpr auto allowed = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        for (const char c : std::string_view("-._~!$&'()*+,;=:%[]"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return allowed[static_cast<unsigned char>(c)]; });
 }
 
 // The path and query of an absolute-form target ("http://host:port/path?query"), "/" when it
 // names none; nothing for a target of another form.
 std::optional<std::string_view> originForm(std::string_view target) {
-    std::size_t schemeEnd = target.find("://");
+    if (target.front() == '/')
+        return std::nullopt; // the origin form already, as nearly every request sends
+    const std::size_t schemeEnd = target.find("://");
     if (schemeEnd == target.npos || schemeEnd == 0)
         return std::nullopt;
     const std::string_view scheme = target.substr(0, schemeEnd);
