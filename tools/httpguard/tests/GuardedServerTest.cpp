@@ -406,12 +406,21 @@ TEST_P(GuardedServerTest, HeadRulesOverTheWire) {
         client.send(c.request);
         std::string all;
         const std::size_t want = c.statuses.size();
+        // Until as many replies as expected have come whole, heads and bodies.
         all = client.receiveUntil(3000, [&](const std::string& out) {
-            std::size_t replies = 0;
-            for (std::size_t at = out.find("HTTP/1.1 "); at != out.npos;
-                 at = out.find("HTTP/1.1 ", at + 1))
+            std::size_t replies = 0, at = 0;
+            while (replies < want) {
+                const std::size_t headEnd = out.find("\r\n\r\n", at);
+                const std::size_t length = out.find("Content-Length: ", at);
+                if (headEnd == out.npos || length == out.npos || length > headEnd)
+                    break;
+                const std::size_t end = headEnd + 4 + std::stoul(out.substr(length + 16));
+                if (out.size() < end)
+                    break;
                 ++replies;
-            return replies >= want && out.size() > out.rfind("\r\n\r\n") + 2;
+                at = end;
+            }
+            return replies >= want;
         });
         std::vector<std::string> got;
         for (std::size_t at = all.find("HTTP/1.1 "); at != all.npos;
