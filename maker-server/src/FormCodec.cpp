@@ -1,50 +1,11 @@
 #include "FormCodec.h"
 
-#include <algorithm>
-#include <array>
+#include <PercentCodec.h>
 
 namespace maker {
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-constexpr bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~';
-}
-
-} // namespace
-
 std::optional<std::string> FormCodec::decodeComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%') {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+    return httpguard::PercentCodec::decode(text);
 }
 
 FormCodec::Decoded FormCodec::decode(std::string_view body) {
@@ -80,31 +41,7 @@ std::string FormCodec::encode(std::string_view text, std::string_view prefix) {
 }
 
 void FormCodec::appendEncoded(std::string& out, std::string_view text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    static constexpr auto kept = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 256; ++c)
-            table[std::size_t(c)] = isUnreserved(static_cast<unsigned char>(c));
-        return table;
-    }();
-    // Sized exactly first, so that the text is written with no checks and at most one
-    // allocation.
-    std::size_t size = 0;
-    for (const char c : text)
-        size += kept[static_cast<unsigned char>(c)] ? 1 : 3;
-    const std::size_t start = out.size();
-    out.resize(start + size);
-    char* at = out.data() + start;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (kept[byte]) {
-            *at++ = c;
-        } else {
-            *at++ = '%';
-            *at++ = digits[byte >> 4];
-            *at++ = digits[byte & 0x0F];
-        }
-    }
+    httpguard::PercentCodec::appendEncoded(out, text);
 }
 
 std::string FormCodec::encodePairs(const std::vector<std::pair<std::string, std::string>>& pairs) {

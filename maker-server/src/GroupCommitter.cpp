@@ -17,6 +17,8 @@ GroupCommitter::~GroupCommitter() {
 }
 
 void GroupCommitter::submit(PendingWrite write) {
+    if (write.queued == std::chrono::steady_clock::time_point{})
+        write.queued = std::chrono::steady_clock::now();
     bool wasEmpty;
     {
         std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include "Reading.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,8 @@ struct PendingWrite {
     Reading reading;
     std::int64_t arrival = 0;
     std::function<void(bool)> done;
+    // When it was queued (set by submit()): a store's deadline for the write runs from here.
+    std::chrono::steady_clock::time_point queued{};
 };
 
 // Writes go to one thread of their own: the writes that arrive while one group is being

@@ -48,6 +48,9 @@ httpguard::Limits limitsOf(const Settings& settings) {
     l.writeTimeout = std::chrono::seconds(5);
     l.maxBodyBytes = settings.maxBodyBytes;
     l.maxConnections = settings.maxConnections;
+    if (l.maxConnections == 0) // main() sizes it first; a server made elsewhere, here
+        httpguard::GuardedServer::fitToDescriptors(
+            l.maxConnections, 64 + 3 * HttpFrontend::storeConnections(settings));
     l.connectionsPerAddress = settings.connectionsPerAddress;
     l.requestsPerConnection = settings.keepAliveRequests;
     l.loops = settings.threads;
@@ -76,7 +79,9 @@ HttpRequest toRequest(const httpguard::Request& request,
 } // namespace
 
 HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
-    : routes_(routes), trustedProxies_(settings.trustedProxies), log_(settings.logRequests),
+    : routes_(routes), trustedProxies_(settings.trustedProxies),
+      storeDeadline_(std::chrono::milliseconds(settings.databaseTimeoutMs + 500)),
+      log_(settings.logRequests),
       server_(std::make_unique<httpguard::GuardedServer>(
           limitsOf(settings),
           [this](const httpguard::Refusal& refused) {
@@ -91,7 +96,15 @@ HttpFrontend::HttpFrontend(Routes& routes, const Settings& settings)
 }
 
 int HttpFrontend::readWorkers(const Settings& settings) {
+    // On PostgreSQL one connection writes and each of the others has a reader thread; on
+    // SQLite reads stay on the loops, a few connections for each.
+    if (ReadingStore::isPostgres(settings.database))
+        return settings.databaseConnections - 1;
     return 4 * httpguard::GuardedServer::loopsFor(settings.threads);
+}
+
+int HttpFrontend::storeConnections(const Settings& settings) {
+    return readWorkers(settings) + 1;
 }
 
 bool HttpFrontend::answersLater(const httpguard::Request& request) const {
@@ -112,7 +125,10 @@ void HttpFrontend::serveLater(const httpguard::Request& request, httpguard::Answ
     const Instant now = Instant::now();
     if (routes_.routeName(request.method, pathOf(request.target)) == "read") {
         // The request's texts stay valid until it is answered.
-        readers_->post([this, in = std::move(in), now, answer = std::move(answer)] {
+        // Its time with the database runs from now, however long it waits for a thread.
+        const auto deadline = std::chrono::steady_clock::now() + storeDeadline_;
+        readers_->post([this, in = std::move(in), now, deadline, answer = std::move(answer)] {
+            const ReadingStore::CallDeadline bounded(deadline);
             Reply reply = routes_.handle(in, now);
             answer(toResponse(reply, "read"));
         });

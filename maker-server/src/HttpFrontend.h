@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "WorkerPool.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     // The threads that serve reads when they wait on the network, and so the read connections
     // a store needs for them: a few for each event loop.
     static int readWorkers(const Settings& settings);
+    // The database connections the store opens in all: the readers' and the writer's.
+    static int storeConnections(const Settings& settings);
     ~HttpFrontend() override;
 
     // The port bound (a free one when port is 0), or -1.
@@ -42,6 +45,8 @@ private:
 
     Routes& routes_;
     std::vector<std::string> trustedProxies_;
+    std::chrono::milliseconds storeDeadline_; // a read's, from its arrival
+
     RequestLog log_;
     std::unique_ptr<httpguard::GuardedServer> server_;
     // Only when reads wait on the network; else they are served on the loops.

@@ -8,6 +8,23 @@
 
 namespace maker {
 
+namespace {
+thread_local std::optional<std::chrono::steady_clock::time_point> callDeadline;
+}
+
+ReadingStore::CallDeadline::CallDeadline(std::chrono::steady_clock::time_point at)
+    : previous_(callDeadline) {
+    callDeadline = previous_ ? std::min(*previous_, at) : at;
+}
+
+ReadingStore::CallDeadline::~CallDeadline() {
+    callDeadline = previous_;
+}
+
+std::optional<std::chrono::steady_clock::time_point> ReadingStore::CallDeadline::current() {
+    return callDeadline;
+}
+
 bool ReadingStore::isPostgres(const std::string& database) {
     return database.starts_with("postgresql://") || database.starts_with("postgres://");
 }
@@ -24,9 +41,10 @@ std::string ReadingStore::describe(const std::string& database) {
     return database.substr(0, scheme) + database.substr(from, query - from);
 }
 
-ReadingStore::Opened ReadingStore::open(const std::string& database, int readers) {
+ReadingStore::Opened ReadingStore::open(const std::string& database, int readers,
+                                        std::chrono::milliseconds timeout) {
     if (isPostgres(database))
-        return PostgresReadingStore::open(database, readers);
+        return PostgresReadingStore::open(database, readers, timeout);
     return SqliteReadingStore::open(database);
 }
 

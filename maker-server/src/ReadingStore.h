@@ -2,6 +2,7 @@
 
 #include "Reading.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,14 +18,34 @@ namespace maker {
 // from several threads.
 class ReadingStore {
 public:
+    // While one is alive, the store's calls on this thread are given up at `at` if that comes
+    // before their own time-out: a request that waited for a thread spends none of it twice.
+    class CallDeadline {
+    public:
+        explicit CallDeadline(std::chrono::steady_clock::time_point at);
+        ~CallDeadline();
+        CallDeadline(const CallDeadline&) = delete;
+        CallDeadline& operator=(const CallDeadline&) = delete;
+        static std::optional<std::chrono::steady_clock::time_point> current();
+
+    private:
+        std::optional<std::chrono::steady_clock::time_point> previous_;
+    };
+
     struct Opened {
         std::unique_ptr<ReadingStore> store;
         std::string error;
+        // The database works but cannot take these settings (too few connections left for
+        // them): no restart will help.
+        bool settingsWrong = false;
     };
     // A postgresql:// (or postgres://) URL opens PostgreSQL, with a pool of `readers`
     // connections for reads; anything else is the path of an SQLite file. The schema is
     // created or brought up to date first.
-    static Opened open(const std::string& database, int readers = 4);
+    // Every call to PostgreSQL is given up after `timeout` (a statement, a connection, a
+    // group of writes with its retries), whether the database refuses it or is silent.
+    static Opened open(const std::string& database, int readers = 4,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     static bool isPostgres(const std::string& database);
     // What messages may show of a database: a URL without its password.
     static std::string describe(const std::string& database);

@@ -78,6 +78,8 @@ ReadingValidator::Result ReadingValidator::validate(const FormFields& fields) {
         return {std::nullopt, "my_location must be 1 to 100 characters"};
     if (Utf8::hasControl(*location))
         return {std::nullopt, "my_location holds a control character"};
+    if (Utf8::isOnlySpaces(*location))
+        return {std::nullopt, "my_location holds nothing but spaces"};
 
     const std::string* temperature = field(fields, "temperature");
     if (!temperature)

@@ -142,12 +142,23 @@ const std::vector<Key>& keys() {
         {"server", "requestDeadlineMs",
          integer(100, 600000, [](Settings& s, auto v) { s.requestDeadlineMs = int(v); })},
         {"server", "maxConnections",
-         integer(16, 100000, [](Settings& s, auto v) { s.maxConnections = int(v); })},
+         [](Settings& s, const std::string& v) -> std::string {
+             // 0 is "sized to the machine"; a cap below 16 would refuse a balancer's own.
+             const auto value = parseInteger(v, 0, 1000000);
+             if (!value || (*value != 0 && *value < 16))
+                 return "must be 0 (sized to the machine) or a whole number from 16 to 1000000";
+             s.maxConnections = int(*value);
+             return {};
+         }},
         {"server", "connectionsPerAddress",
          integer(1, 100000, [](Settings& s, auto v) { s.connectionsPerAddress = int(v); })},
         {"server", "trustedProxies", addresses(&Settings::trustedProxies)},
         {"server", "readCache", flag([](Settings& s, bool v) { s.readCache = v; })},
         {"server", "logRequests", flag([](Settings& s, bool v) { s.logRequests = v; })},
+        {"database", "connections",
+         integer(2, 1000, [](Settings& s, auto v) { s.databaseConnections = int(v); })},
+        {"database", "timeoutMs",
+         integer(100, 600000, [](Settings& s, auto v) { s.databaseTimeoutMs = int(v); })},
         {"params", "showNumMaxInterst",
          integer(0, 1000, [](Settings& s, auto v) { s.params.showNumMaxInterst = v; })},
         {"params", "showAllADMob", switchText(&ReadParams::showAllADMob)},

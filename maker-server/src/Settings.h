@@ -32,8 +32,16 @@ struct Settings {
     int keepAliveRequests = 100;
     // A request's line, headers and body must all arrive within this time of its first byte.
     int requestDeadlineMs = 5000;
-    int maxConnections = 512;
+    // 0: sized at start to the descriptors and memory the server has (GuardedServer).
+    int maxConnections = 0;
     int connectionsPerAddress = 32;
+    // On PostgreSQL, the connections one server opens in all: one writes, the others read,
+    // each on a reader thread of its own. The database's max_connections must take every
+    // server's and its reserved ones: servers x connections + superuser_reserved_connections.
+    int databaseConnections = 12;
+    // A database call is given up after this long (503), whether the database refuses it
+    // (statement_timeout, the same) or does not answer at all.
+    int databaseTimeoutMs = 5000;
     bool readCache = true;
     bool logRequests = true;
     // Balancers in front of the server: for a request from one of these addresses, the

@@ -48,12 +48,54 @@ std::optional<std::size_t> Utf8::codePoints(std::string_view text) {
 }
 
 bool Utf8::hasControl(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7F)
+            return true;
+        // C1, U+0080 to U+009F (U+0085, the next line, among them): 0xC2 then 0x80-0x9F.
+        if (byte == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The length of the white space (a space of any width, no control) that starts `text`, or 0.
+std::size_t spaceAt(std::string_view text) {
+    const auto at = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
+    if (at(0) == 0x20)
+        return 1;
+    if (at(0) == 0xC2 && at(1) == 0xA0) // U+00A0
+        return 2;
+    if (at(0) == 0xE1 && at(1) == 0x9A && at(2) == 0x80) // U+1680
+        return 3;
+    if (at(0) == 0xE2 && at(1) == 0x80 &&
+        (at(2) <= 0x8B || at(2) == 0xA8 || at(2) == 0xA9 ||
+         at(2) == 0xAF)) // U+2000-200B, 2028, 2029, 202F
+        return 3;
+    if (at(0) == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) // U+205F
+        return 3;
+    if (at(0) == 0xE3 && at(1) == 0x80 && at(2) == 0x80) // U+3000
+        return 3;
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) // U+FEFF
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+bool Utf8::isOnlySpaces(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t n = spaceAt(text);
+        if (n == 0)
+            return false;
+        text.remove_prefix(n);
+    }
+    return true;
 }
 
 } // namespace maker

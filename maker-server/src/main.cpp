@@ -8,6 +8,8 @@
 #include "ServiceDocument.h"
 #include "Settings.h"
 
+#include <GuardedServer.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -117,6 +119,19 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Every connection is a descriptor: the cap must fit the process's limit (raised as far
+    // as needed), with room for the loops, the database's connections and the files.
+    if (!line.importFrom) {
+        const int loops = httpguard::GuardedServer::loopsFor(settings.threads);
+        const int others = 64 + 4 * loops + 3 * HttpFrontend::storeConnections(settings);
+        if (const std::string error =
+                httpguard::GuardedServer::fitToDescriptors(settings.maxConnections, others);
+            !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
     if (!ReadingStore::isPostgres(settings.database)) {
         const auto parent = std::filesystem::path(settings.database).parent_path();
         std::error_code ignored;
@@ -124,11 +139,13 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(parent, ignored);
     }
     // A read connection for each thread that reads, so that none waits for another's.
-    auto opened = ReadingStore::open(settings.database, HttpFrontend::readWorkers(settings));
+    auto opened = ReadingStore::open(settings.database, HttpFrontend::readWorkers(settings),
+                                     std::chrono::milliseconds(settings.databaseTimeoutMs));
     if (!opened.store) {
         std::fprintf(stderr, "%s: %s\n", ReadingStore::describe(settings.database).c_str(),
                      opened.error.c_str());
-        return 1;
+        // Settings that cannot work with this database are not worth a restart.
+        return opened.settingsWrong ? 2 : 1;
     }
     if (line.importFrom)
         return importReadings(*line.importFrom, *opened.store);

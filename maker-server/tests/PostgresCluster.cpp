@@ -9,6 +9,8 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -85,7 +87,8 @@ void PostgresCluster::stopOrphans() {
     }
 }
 
-PostgresCluster::PostgresCluster() : data_((dir_.path() / "data").string()) {
+PostgresCluster::PostgresCluster(int maxConnections)
+    : data_((dir_.path() / "data").string()), maxConnections_(maxConnections) {
     stopOrphans();
     writeFile(dir_.file("owner"), std::to_string(getpid()));
     if (geteuid() == 0) {
@@ -117,9 +120,11 @@ PostgresCluster::~PostgresCluster() {
 }
 
 bool PostgresCluster::start() {
-    const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.path().string() +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off" +
-                                " -c max_connections=200";
+    const std::string options =
+        "-p " + std::to_string(port_) + " -k " + dir_.path().string() +
+        " -c listen_addresses=127.0.0.1 -c fsync=off" +
+        (maxConnections_ > 0 ? " -c max_connections=" + std::to_string(maxConnections_)
+                             : std::string());
     running_ = run({bin + "/pg_ctl", "-D", data_, "-o", options, "-l", dir_.file("log"), "-w", "-t",
                     "60", "start"});
     return running_;
@@ -128,6 +133,34 @@ bool PostgresCluster::start() {
 bool PostgresCluster::stop() {
     running_ = !run({bin + "/pg_ctl", "-D", data_, "-m", "fast", "-w", "stop"});
     return !running_;
+}
+
+bool PostgresCluster::signalAll(int signal) {
+    long postmaster = 0;
+    std::ifstream pidFile(data_ + "/postmaster.pid");
+    if (!(pidFile >> postmaster) || postmaster <= 0)
+        return false;
+    std::vector<long> pids{postmaster};
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...: the fields after the last ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string state;
+        long parent = 0;
+        if (rest >> state >> parent && parent == postmaster)
+            pids.push_back(std::stol(name));
+    }
+    bool all = true;
+    for (const long pid : pids)
+        all = ::kill(pid_t(pid), signal) == 0 && all;
+    return all;
 }
 
 std::string PostgresCluster::createDatabase(const std::string& encoding) {

@@ -11,7 +11,8 @@ namespace maker::test {
 // tests run as root, which PostgreSQL refuses to be.
 class PostgresCluster {
 public:
-    PostgresCluster();
+    // max_connections as given; 0 leaves PostgreSQL's default (100), as a stock cluster has.
+    explicit PostgresCluster(int maxConnections = 200);
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;
@@ -27,6 +28,9 @@ public:
     // A fast shutdown (open connections are ended) and a start on the same port.
     bool stop();
     bool start();
+    // Sends the signal to the postmaster and every process it started: SIGSTOP freezes the
+    // cluster (connections stay open, nothing answers), SIGCONT lets it go on.
+    bool signalAll(int signal);
 
 private:
     bool run(const std::vector<std::string>& command, std::string* output = nullptr);
@@ -35,6 +39,7 @@ private:
     TempDir dir_;
     std::string data_;
     int port_ = 0;
+    int maxConnections_ = 200;
     int databases_ = 0;
     bool running_ = false;
     std::string error_;

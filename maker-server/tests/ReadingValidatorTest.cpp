@@ -59,6 +59,37 @@ TEST(ReadingValidator, ChecksEachFieldAtItsEdges) {
         {"my_location", "Milan\nItaly", false},
         {"my_location", std::string("Mi\0lan", 6), false},
         {"my_location", "O'Hare'); DROP TABLE readings; --", true},
+        // C1 controls (U+0085, the next line; U+0080; U+009F), DEL, and text of spaces only.
+        {"my_location",
+         "a\xC2\x85"
+         "b",
+         false},
+        {"my_location",
+         "a\xC2\x80"
+         "b",
+         false},
+        {"my_location",
+         "a\xC2\x9F"
+         "b",
+         false},
+        {"my_location",
+         "a\x7F"
+         "b",
+         false},
+        {"my_location", "a\tb", false},
+        {"my_location", "   ", false},
+        {"my_location", " ", false},
+        {"my_location", "\xC2\xA0\xE3\x80\x80 ", false}, // U+00A0, U+3000, a space
+        {"my_location", "\xE2\x80\x8B", false},          // U+200B alone
+        {"my_location",
+         "\xC2\xA0"
+         "Milan",
+         true}, // U+00A0 with text beside it
+        {"my_location", " Milan ", true},
+        {"my_location",
+         "Caf\xC3\xA9 \xC2\xA1"
+         "Bien!",
+         true}, // U+00E9, U+00A1 are no C1
         {"temperature", "--", true},
         {"temperature", "-5", true},
         {"temperature", "21.5", true},

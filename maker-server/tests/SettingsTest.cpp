@@ -50,7 +50,9 @@ TEST(Settings, ReadsEveryKindOfValueAndResolvesRelativeNames) {
     EXPECT_FALSE(s.readCache);
     EXPECT_EQ(s.requestDeadlineMs, 750);
     EXPECT_EQ(s.connectionsPerAddress, 4);
-    EXPECT_EQ(s.maxConnections, 512);
+    EXPECT_EQ(s.maxConnections, 0); // sized at start
+    EXPECT_EQ(s.databaseConnections, 12);
+    EXPECT_EQ(s.databaseTimeoutMs, 5000);
     EXPECT_EQ(s.params.showNumMaxInterst, 0);
     EXPECT_EQ(s.params.showEverADMob, "true");
     EXPECT_EQ(s.params.showAllADMob, "false"); // a switch not given stays off
@@ -87,6 +89,9 @@ TEST(Settings, RefusesMistakesWithTheLineThatHoldsThem) {
              {"[server]\ntrustedProxies=nginx\n", "trustedProxies must be a comma list"},
              {"[server]\nconnectionsPerAddress=0\n", "connectionsPerAddress must be a whole"},
              {"[server]\nrequestDeadlineMs=99\n", "requestDeadlineMs must be a whole number"},
+             {"[server]\nmaxConnections=8\n", "maxConnections must be 0 (sized to the machine)"},
+             {"[database]\nconnections=1\n", "connections must be a whole number from 2"},
+             {"[database]\ntimeoutMs=10\n", "timeoutMs must be a whole number from 100"},
          }) {
         const auto loaded = Settings::parse(c.text, ".");
         EXPECT_FALSE(loaded.settings) << c.text;

@@ -1,6 +1,36 @@
 #include "ChunkedBody.h"
 
+#include <cctype>
+
 namespace httpguard {
+
+namespace {
+
+// Text of a chunk extension or a trailer line: no control character but a tab, so no bare
+// carriage return and no NUL (RFC 9112 §7.1.1: an extension is tokens and quoted strings).
+bool isCleanText(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A trailer field line, as strict as a header line: a token, a colon, clean text; no folded
+// line (one that begins with white space).
+bool isTrailerField(std::string_view line) {
+    static constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    const std::size_t colon = line.find(':');
+    if (colon == line.npos || colon == 0)
+        return false;
+    for (const char c : line.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && extra.find(c) == extra.npos)
+            return false;
+    return isCleanText(line.substr(colon + 1));
+}
+
+} // namespace
 
 void ChunkedBody::fail(int status) {
     state_ = State::Failed;
@@ -49,7 +79,7 @@ bool ChunkedBody::readSize(const std::string& line) {
     }
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
-    if (digits == 0 || (i < line.size() && line[i] != ';')) {
+    if (digits == 0 || (i < line.size() && line[i] != ';') || !isCleanText(line.substr(i))) {
         fail(400);
         return false;
     }
@@ -97,8 +127,12 @@ std::size_t ChunkedBody::feed(std::string_view bytes) {
                 fail(431);
                 return used;
             }
-            if (line.empty())
+            if (line.empty()) {
                 state_ = State::Done;
+            } else if (!isTrailerField(line)) {
+                fail(400);
+                return used;
+            }
             break;
         case State::Done:
         case State::Failed:

@@ -12,13 +12,17 @@
 #include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -31,6 +35,11 @@ namespace httpguard {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// What a refused client may still send while its answer is given time to arrive.
+constexpr std::size_t maxDrainBytes = 1 << 20;
+// How long the listener is left alone when the process is out of descriptors.
+constexpr std::chrono::milliseconds acceptPause{100};
 
 const char* reason(int status) {
     switch (status) {
@@ -236,6 +245,13 @@ struct GuardedServer::Connection {
     std::shared_ptr<const std::string> replyBody;
     std::size_t replySent = 0;
     bool closeAfterReply = false;
+    // The reply being written is a 100 (Continue): the body is read once it is out.
+    bool continuing = false;
+    SteadyClock::time_point requestDeadline; // kept while the 100 goes out
+    // When it began to wait for its head (its accept, or its last reply), for making room.
+    SteadyClock::time_point since;
+    bool evicts = false;     // admitted past the total cap: its loop closes another
+    std::size_t drained = 0; // bytes read and dropped since it was refused
 };
 
 // One event loop and the connections it reads; everything here runs on its own thread but
@@ -266,7 +282,12 @@ public:
         while (!s_.stopping_) {
             waitOnce();
             takeBack();
-            if (SteadyClock::now() >= nextExpiry_)
+            const auto now = SteadyClock::now();
+            if (acceptPaused_ && now >= acceptResumes_) {
+                acceptPaused_ = false;
+                watch(s_.listener_);
+            }
+            if (now >= nextExpiry_)
                 expire();
         }
         for (auto& [fd, c] : idle_) {
@@ -357,28 +378,83 @@ private:
             socklen_t len = sizeof a;
             const int fd = accept4(s_.listener_, reinterpret_cast<sockaddr*>(&a), &len,
                                    SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    pauseAccepting(errno);
                 return;
+            }
+            if (outOfDescriptors_) {
+                outOfDescriptors_ = false;
+                std::fprintf(stderr, "accepting again\n");
+            }
             const int yes = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
             auto c = std::make_unique<Connection>();
             c->fd = fd;
             c->ip = peerAddress(a, c->port);
-            c->deadline = SteadyClock::now() + limits_.requestDeadline;
+            c->since = SteadyClock::now();
+            c->deadline = c->since + limits_.requestDeadline;
             // Counted before the check, so that a refused one is counted down on its close.
-            bool over;
+            bool overAddress, overAll;
             {
                 std::lock_guard lock(s_.counts_->mutex);
                 const int fromThere = ++s_.counts_->perAddress[c->ip];
-                over = ++s_.counts_->open > limits_.maxConnections ||
-                       fromThere > limits_.connectionsPerAddress;
+                overAll = ++s_.counts_->open > limits_.maxConnections;
+                overAddress = fromThere > limits_.connectionsPerAddress;
             }
-            if (over)
+            // Past its address's cap a client is refused. Past the total cap the newcomer is
+            // let in and its loop closes the connection that has waited longest for its
+            // head, so that slow clients from many addresses cannot keep everyone out; only
+            // when no such connection is there is it refused.
+            if (overAddress)
                 refuse(*c, 503);
+            else if (overAll)
+                c->evicts = true;
             Loop& home = *all_[nextHome_++ % all_.size()];
             c->home = &home;
             home.adopt(std::move(c));
         }
+    }
+
+    // Out of descriptors: the listener, level-triggered, would wake the loop again at once
+    // for ever. As nginx does, it is not watched for a moment, and the spell is logged once.
+    void pauseAccepting(int error) {
+        if (!outOfDescriptors_) {
+            outOfDescriptors_ = true;
+            std::fprintf(stderr,
+                         "cannot accept a connection (%s): not accepting for %d ms at a time until "
+                         "one is accepted\n",
+                         std::strerror(error), int(acceptPause.count()));
+        }
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, s_.listener_, nullptr);
+        acceptPaused_ = true;
+        acceptResumes_ = SteadyClock::now() + acceptPause;
+        nextExpiry_ = std::min(nextExpiry_, acceptResumes_);
+    }
+
+    // Makes room for a connection admitted past the total cap: closes one being drained after
+    // its answer, else the one that has waited longest for its request's head (an idle
+    // kept-alive one, or a slow client's). False when every connection of the loop is
+    // busy with a request.
+    bool makeRoom() {
+        Connections::iterator oldest = idle_.end();
+        for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+            const Connection& c = *it->second;
+            if (c.phase == Connection::Phase::Draining) {
+                oldest = it;
+                break;
+            }
+            if (c.phase == Connection::Phase::Head &&
+                (oldest == idle_.end() || c.since < oldest->second->since))
+                oldest = it;
+        }
+        if (oldest == idle_.end())
+            return false;
+        closeNow(*oldest->second);
+        idle_.erase(oldest);
+        return true;
     }
 
     void readFrom(Connections::iterator it) {
@@ -386,11 +462,24 @@ private:
         const int fd = c.fd;
         char buffer[16384];
         bool peerClosed = false;
+        std::size_t drainedNow = 0;
         while (true) {
             const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
             if (n > 0) {
-                if (c.phase == Connection::Phase::Draining)
-                    continue; // read and forgotten until the deadline closes it
+                if (c.phase == Connection::Phase::Draining) {
+                    // Read and forgotten until the deadline closes it, but no more at a time
+                    // than any other read takes, and not without end: a client that keeps
+                    // sending after its answer is cut off.
+                    c.drained += std::size_t(n);
+                    drainedNow += std::size_t(n);
+                    if (c.drained > maxDrainBytes) {
+                        peerClosed = true;
+                        break;
+                    }
+                    if (drainedNow >= sizeof buffer * 4)
+                        break;
+                    continue;
+                }
                 if (!c.requestStarted && c.received.empty()) {
                     c.requestStarted = true;
                     setDeadline(c, SteadyClock::now() + limits_.requestDeadline);
@@ -431,6 +520,19 @@ private:
         while (true) {
             Connection& c = *it->second;
             if (c.phase == Connection::Phase::Head) {
+                // Empty lines before a request line are ignored (RFC 9112 §2.2), however many
+                // a client sends between its pipelined requests; they count for nothing.
+                std::size_t blank = 0;
+                while (true) {
+                    if (blank < c.received.size() && c.received[blank] == '\n')
+                        blank += 1;
+                    else if (blank + 1 < c.received.size() && c.received[blank] == '\r' &&
+                             c.received[blank + 1] == '\n')
+                        blank += 2;
+                    else
+                        break;
+                }
+                c.received.erase(0, blank);
                 const std::optional<std::size_t> end = RequestHead::end(c.received);
                 if (end ? *end > limits_.maxHeadBytes : c.received.size() > limits_.maxHeadBytes) {
                     // The request line alone too long is an address too long.
@@ -454,9 +556,16 @@ private:
                 if (c.head->chunked)
                     c.chunked.emplace(limits_.maxBodyBytes);
                 const bool bodyFollows = c.head->chunked || c.head->contentLength.value_or(0) > 0;
-                if (c.head->expectContinue && bodyFollows) {
-                    static constexpr std::string_view goOn = "HTTP/1.1 100 Continue\r\n\r\n";
-                    sendAll(c.fd, goOn, {}, limits_.writeTimeout);
+                // The 100 goes out through the loop's own writer, as a reply does: a client
+                // that does not read it is waited for with the others still served.
+                if (c.head->expectContinue && bodyFollows && c.received.empty()) {
+                    c.replyHead = "HTTP/1.1 100 Continue\r\n\r\n";
+                    c.replyBody.reset();
+                    c.replySent = 0;
+                    c.continuing = true;
+                    c.requestDeadline = c.deadline;
+                    if (!flush(it))
+                        return;
                 }
             }
             if (c.phase != Connection::Phase::Body)
@@ -611,6 +720,15 @@ private:
             return false;
         }
         c.replyBody.reset();
+        if (c.continuing) {
+            // The 100 is out: back to reading the body, within the request's own deadline.
+            c.continuing = false;
+            if (c.phase == Connection::Phase::Writing)
+                rewatch(c.fd, EPOLLIN);
+            c.phase = Connection::Phase::Body;
+            setDeadline(c, c.requestDeadline);
+            return true;
+        }
         if (c.closeAfterReply) {
             closeNow(c);
             idle_.erase(it);
@@ -631,11 +749,12 @@ private:
 
     void readyForNext(Connection& c) {
         c.phase = Connection::Phase::Head;
+        c.since = SteadyClock::now();
         c.head.reset();
         c.body.clear();
         c.requestStarted = !c.received.empty();
-        setDeadline(c, SteadyClock::now() +
-                           (c.requestStarted ? limits_.requestDeadline : limits_.idleTimeout));
+        setDeadline(c,
+                    c.since + (c.requestStarted ? limits_.requestDeadline : limits_.idleTimeout));
     }
 
     // Connections handed to this loop: new ones, and those that workers are done with, which
@@ -647,6 +766,11 @@ private:
             back.swap(returned_);
         }
         for (auto& c : back) {
+            if (c->evicts) {
+                c->evicts = false;
+                if (!makeRoom())
+                    refuse(*c, 503);
+            }
             if (c->answered && s_.stopping_)
                 finishReply(*c);
             if (c->close || s_.stopping_ || !watch(c->fd)) {
@@ -694,6 +818,8 @@ private:
             closeNow(c);
             it = idle_.erase(it);
         }
+        if (acceptPaused_)
+            next = std::min(next, acceptResumes_);
         nextExpiry_ = next;
     }
 
@@ -747,6 +873,9 @@ private:
     const Loops& all_;
     const bool accepts_;
     std::size_t nextHome_ = 0;
+    bool acceptPaused_ = false;
+    bool outOfDescriptors_ = false; // logged, until a connection is accepted again
+    SteadyClock::time_point acceptResumes_;
     int epoll_ = -1;
     int wake_ = -1;    // adopt() wakes the loop
     Connections idle_; // read by this loop, not by a worker
@@ -859,6 +988,38 @@ std::string_view Request::header(std::string_view name) const {
                        [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
             return value;
     return {};
+}
+
+std::string GuardedServer::fitToDescriptors(int& maxConnections, int otherDescriptors) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return {};
+    const auto cap = [](rlim_t v) {
+        return v == RLIM_INFINITY ? 1LL << 30 : static_cast<long long>(v);
+    };
+    if (maxConnections == 0) {
+        // A quarter of the memory, at most, for the connections' buffers.
+        const long long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+        const long long memory = pages > 0 && pageSize > 0 ? pages * pageSize : 1LL << 30;
+        const long long byMemory = memory / 4 / static_cast<long long>(bytesPerConnection);
+        const long long byDescriptors = cap(limit.rlim_max) - otherDescriptors;
+        maxConnections = int(
+            std::clamp<long long>(std::min(byMemory, byDescriptors), 16, defaultMostConnections));
+    }
+    const long long needed = static_cast<long long>(maxConnections) + otherDescriptors;
+    if (needed <= cap(limit.rlim_cur))
+        return {};
+    if (needed <= cap(limit.rlim_max)) {
+        rlimit raised = limit;
+        raised.rlim_cur = rlim_t(needed);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            return {};
+    }
+    return "maxConnections=" + std::to_string(maxConnections) + " needs " + std::to_string(needed) +
+           " open files with the " + std::to_string(otherDescriptors) +
+           " the server keeps for itself, but this process may open " +
+           std::to_string(cap(limit.rlim_max)) +
+           " at most (raise LimitNOFILE in the unit, or ulimit -n; or lower maxConnections)";
 }
 
 int GuardedServer::loopsFor(int most) {

@@ -118,6 +118,16 @@ public:
     GuardedServer(const GuardedServer&) = delete;
     // The event loops a server runs with `most` as its limit: one per CPU it may run on.
     static int loopsFor(int most);
+    // Fits a total connection cap to the descriptors the process may open, with
+    // `otherDescriptors` kept for everything else (database connections, files, the loops'
+    // own): the soft limit (RLIMIT_NOFILE) is raised as far as needed when the hard one
+    // allows it. A cap of 0 is chosen here, from the descriptors and the memory the machine
+    // has (at most defaultMostConnections). Empty when it fits, else what does not.
+    static std::string fitToDescriptors(int& maxConnections, int otherDescriptors);
+    static constexpr int defaultMostConnections = 16384;
+    // Memory allowed for each connection when the cap is chosen here: what the front may
+    // hold of it (a read, a head, a body) and the kernel's buffers.
+    static constexpr std::size_t bytesPerConnection = 256 * 1024;
     GuardedServer& operator=(const GuardedServer&) = delete;
 
     // Handlers, error handler, logger, task queue and keep-alive header: what the requests

@@ -1,6 +1,7 @@
 #include "RequestHead.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace httpguard {
@@ -74,6 +75,45 @@ std::optional<std::size_t> lengthValue(std::string_view value) {
     }
 }
 
+// The characters of an authority, host and port, as Host carries it: unreserved, sub-delims,
+// ":", "%" and the brackets of an IPv6 literal. Empty is allowed (RFC 9110 §7.2).
+bool isAuthority(std::string_view s) {
+    static constexpr auto allowed = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        for (const char c : std::string_view("-._~!$&'()*+,;=:%[]"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return allowed[static_cast<unsigned char>(c)]; });
+}
+
+// The path and query of an absolute-form target ("http://host:port/path?query"), "/" when it
+// names none; nothing for a target of another form.
+std::optional<std::string_view> originForm(std::string_view target) {
+    if (target.front() == '/')
+        return std::nullopt; // the origin form already, as nearly every request sends
+    const std::size_t schemeEnd = target.find("://");
+    if (schemeEnd == target.npos || schemeEnd == 0)
+        return std::nullopt;
+    const std::string_view scheme = target.substr(0, schemeEnd);
+    if (!equalsLower(scheme, "http") && !equalsLower(scheme, "https"))
+        return std::nullopt;
+    const std::string_view rest = target.substr(schemeEnd + 3);
+    const std::size_t pathAt = rest.find_first_of("/?#");
+    const std::string_view authority = rest.substr(0, pathAt);
+    if (authority.empty() || !isAuthority(authority) || authority.find('@') != authority.npos)
+        return std::nullopt;
+    if (pathAt == rest.npos)
+        return std::string_view("/");
+    if (rest[pathAt] != '/')
+        return std::nullopt; // "http://host?query" has no path to route
+    return rest.substr(pathAt);
+}
+
 // The headers that say how the body is framed; the routes see a length instead.
 bool isFraming(std::string_view name) {
     return equalsLower(name, "content-length") || equalsLower(name, "transfer-encoding") ||
@@ -129,11 +169,22 @@ RequestHead::Parsed RequestHead::parse(std::string_view text, std::size_t maxBod
         return refused(looksLikeHttp ? 505 : 400);
     }
     head.method = method;
-    head.target = target;
+    // The absolute form (RFC 9112 §3.2.2), which a server must accept: the routes are given
+    // the path and query it names, and its authority stands in for Host.
+    if (const std::optional<std::string_view> origin = originForm(target)) {
+        head.target = *origin;
+        head.absoluteForm = true;
+    } else if (target.front() == '/' || (target == "*" && method == "OPTIONS")) {
+        head.target = target;
+    } else {
+        return refused(400);
+    }
     head.version = version;
     head.keepAlive = version == "HTTP/1.1";
 
     bool sawLength = false;
+    int hosts = 0;
+    bool closes = false, keepsAlive = false;
     for (std::size_t i = first + 1; i < ls.size(); ++i) {
         const std::string_view line = ls[i];
         // A folded continuation line, or a name with white space before its colon.
@@ -167,12 +218,31 @@ RequestHead::Parsed RequestHead::parse(std::string_view text, std::size_t maxBod
             if (!equalsLower(value, "identity"))
                 return refused(415);
         } else if (equalsLower(name, "connection")) {
-            if (equalsLower(value, "close"))
-                head.keepAlive = false;
-            else if (equalsLower(value, "keep-alive"))
-                head.keepAlive = true;
+            // A list of options (RFC 9110 §7.6.1), over one line or several: "close"
+            // anywhere in it closes, whatever else it says.
+            for (std::string_view rest = value; !rest.empty();) {
+                const std::size_t comma = rest.find(',');
+                const std::string_view option = trimmed(rest.substr(0, comma));
+                closes = closes || equalsLower(option, "close");
+                keepsAlive = keepsAlive || equalsLower(option, "keep-alive");
+                rest.remove_prefix(comma == rest.npos ? rest.size() : comma + 1);
+            }
+        } else if (equalsLower(name, "host")) {
+            // One Host, of an authority's characters (RFC 9112 §3.2, RFC 3986 §3.2).
+            if (++hosts > 1 || !isAuthority(value))
+                return refused(400);
         }
     }
+    // RFC 9112 §3.2: a request of HTTP/1.1 without Host, or any with two, gets 400.
+    if (hosts == 0 && head.version == "HTTP/1.1")
+        return refused(400);
+    if (closes)
+        head.keepAlive = false;
+    else if (keepsAlive)
+        head.keepAlive = true;
+    // RFC 9110 §10.1.1: a client of HTTP/1.0 is never sent a 100 (Continue).
+    if (head.version != "HTTP/1.1")
+        head.expectContinue = false;
     if (head.chunked && sawLength)
         return refused(400);
     // The routes are given the head with one length in place of the framing headers: it must

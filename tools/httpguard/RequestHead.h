@@ -15,13 +15,14 @@ namespace httpguard {
 // where a request ends.
 struct RequestHead {
     std::string method;
-    std::string target;
-    std::string version;                                      // "HTTP/1.1" or "HTTP/1.0"
+    std::string target;  // in origin form: a path and query; an absolute form is made one
+    std::string version; // "HTTP/1.1" or "HTTP/1.0"
     std::vector<std::pair<std::string, std::string>> headers; // as sent, values trimmed
     std::optional<std::size_t> contentLength;
     bool chunked = false;
     bool expectContinue = false;
     bool keepAlive = true;
+    bool absoluteForm = false; // the target was sent as "http://authority/path"
 
     struct Parsed;
     // `text` runs up to and including the empty line that ends the head.

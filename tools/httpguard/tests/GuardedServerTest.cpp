@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ namespace {
 // A raw client connection, from a loopback address of its choosing.
 struct Client {
     int fd = -1;
+    Client() = default; // a socket made by the test itself
     explicit Client(int port, const char* from = "127.0.0.1") {
         fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in source{};
@@ -349,4 +351,239 @@ TEST(GuardedServerService, LargeRepliesFaultsAndSeveralLoops) {
         for (auto& c : many)
             EXPECT_TRUE(startsWith(c->reply(), "HTTP/1.1 200"));
     }
+}
+
+// The head rules of RFC 9110 and RFC 9112 as a client meets them over the wire: each case is
+// what is sent on a fresh connection, the statuses of the replies it gets in their order, and
+// whether the server then closes the connection.
+TEST_P(GuardedServerTest, HeadRulesOverTheWire) {
+    Server s(slowLimits(), GetParam());
+    const struct {
+        const char* what;
+        std::string request;
+        std::vector<const char*> statuses;
+        bool closes;
+    } cases[] = {
+        {"HTTP/1.1 without Host", "GET /ok HTTP/1.1\r\n\r\n", {"400"}, true},
+        {"two Host lines", "GET /ok HTTP/1.1\r\nHost: h\r\nHost: h\r\n\r\n", {"400"}, true},
+        {"the absolute form", "GET http://h:1/ok HTTP/1.1\r\nHost: h\r\n\r\n", {"200"}, false},
+        {"Connection: keep-alive, close",
+         "GET /ok HTTP/1.1\r\nHost: h\r\nConnection: keep-alive, close\r\n\r\n",
+         {"200"},
+         true},
+        {"two blank lines between pipelined requests",
+         "GET /ok HTTP/1.1\r\nHost: h\r\n\r\n\r\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
+         {"200", "200"},
+         false},
+        {"blank lines of bare line feeds first",
+         "\n\n\r\nGET /ok HTTP/1.1\r\nHost: h\r\n\r\n",
+         {"200"},
+         false},
+        {"a bare CR in a chunk extension",
+         "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "1;a\rb\r\nx\r\n0\r\n\r\n",
+         {"400"},
+         true},
+        {"a NUL in a chunk extension",
+         std::string("POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "1;a\0b\r\nx\r\n0\r\n\r\n",
+                     75),
+         {"400"},
+         true},
+        {"a trailer line without a colon",
+         "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "1\r\nx\r\n0\r\nnocolon\r\n\r\n",
+         {"400"},
+         true},
+        {"a good trailer",
+         "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "1\r\nx\r\n0\r\nX-Sum: 1\r\n\r\n",
+         {"200"},
+         false},
+    };
+    for (const auto& c : cases) {
+        Client client(s.port);
+        client.send(c.request);
+        std::string all;
+        const std::size_t want = c.statuses.size();
+        // Until as many replies as expected have come whole, heads and bodies.
+        all = client.receiveUntil(3000, [&](const std::string& out) {
+            std::size_t replies = 0, at = 0;
+            while (replies < want) {
+                const std::size_t headEnd = out.find("\r\n\r\n", at);
+                const std::size_t length = out.find("Content-Length: ", at);
+                if (headEnd == out.npos || length == out.npos || length > headEnd)
+                    break;
+                const std::size_t end = headEnd + 4 + std::stoul(out.substr(length + 16));
+                if (out.size() < end)
+                    break;
+                ++replies;
+                at = end;
+            }
+            return replies >= want;
+        });
+        std::vector<std::string> got;
+        for (std::size_t at = all.find("HTTP/1.1 "); at != all.npos;
+             at = all.find("HTTP/1.1 ", at + 1))
+            got.push_back(all.substr(at + 9, 3));
+        ASSERT_EQ(got.size(), want) << c.what << "\n" << all;
+        for (std::size_t i = 0; i < want; ++i)
+            EXPECT_EQ(got[i], c.statuses[i]) << c.what << "\n" << all;
+        EXPECT_EQ(client.closedByServer(c.closes ? 3000 : 300), c.closes) << c.what;
+    }
+
+    // HTTP/1.0 is never sent a 100 (RFC 9110 §10.1.1): the reply comes once the body has.
+    Client old(s.port);
+    old.send("POST /echo HTTP/1.0\r\nContent-Length: 2\r\nExpect: 100-continue\r\n\r\n");
+    EXPECT_EQ(old.receive(300), "");
+    old.send("hi");
+    const std::string reply = old.reply();
+    EXPECT_TRUE(startsWith(reply, "HTTP/1.1 200")) << reply;
+    EXPECT_EQ(reply.find("100 Continue"), reply.npos) << reply;
+}
+
+// A refused client that goes on sending is read and dropped for a moment only, a bounded
+// amount at a time and in all: the loop goes on serving everyone else, and the client is cut
+// off after about a mebibyte.
+TEST_P(GuardedServerTest, ARefusedClientIsDrainedOnlySoFar) {
+    Server s(slowLimits(), GetParam());
+    Client flood(s.port);
+    flood.send("POST /echo HTTP/1.1\r\nHost: h\r\nContent-Length: 101\r\n\r\n");
+    const std::string chunk(1 << 16, 'x');
+    std::size_t sent = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd p{flood.fd, POLLOUT, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::send(flood.fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN)
+            break; // cut off
+        if (n > 0)
+            sent += std::size_t(n);
+    }
+    // What the kernel's buffers hold on both sides comes on top of the server's own mebibyte;
+    // before the bound, half a second of loopback carried hundreds of them.
+    EXPECT_LT(sent, std::size_t(48) << 20);
+    Client other(s.port);
+    other.send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_TRUE(startsWith(other.reply(), "HTTP/1.1 200"));
+}
+
+// A full server makes room: past the total cap, the connection that has waited longest for
+// its head is closed for the newcomer, so that slow clients from many addresses, each under
+// its address's cap, cannot keep everyone else out.
+TEST_P(GuardedServerTest, SlowClientsFromManyAddressesLockNobodyOut) {
+    Limits l = slowLimits();
+    l.maxConnections = 64;
+    l.connectionsPerAddress = 4;
+    l.loops = 2;
+    Server s(l, GetParam());
+    std::vector<std::unique_ptr<Client>> slow;
+    // 26 addresses of 127.0.0.0/8, three each: 78 slow clients for 64 places.
+    for (int address = 0; address < 26; ++address) {
+        const std::string from =
+            "127.0." + std::to_string(7 + address / 10) + "." + std::to_string(10 + address % 10);
+        for (int k = 0; k < 3; ++k) {
+            slow.push_back(std::make_unique<Client>(s.port, from.c_str()));
+            slow.back()->send("GET /ok HTTP/1.1\r\nX-Slow: ");
+        }
+    }
+    int served = 0;
+    for (int i = 0; i < 20; ++i) {
+        // The slow ones trickle on, and those that were closed connect again.
+        for (auto& c : slow)
+            if (!c->send("a")) {
+                const int address = int(&c - &slow.front()) / 3;
+                const std::string from = "127.0." + std::to_string(7 + address / 10) + "." +
+                                         std::to_string(10 + address % 10);
+                c = std::make_unique<Client>(s.port, from.c_str());
+                c->send("GET /ok HTTP/1.1\r\nX-Slow: ");
+            }
+        Client normal(s.port);
+        normal.send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+        served += startsWith(normal.reply(3000), "HTTP/1.1 200");
+    }
+    EXPECT_EQ(served, 20);
+}
+
+// At the descriptor limit the front neither spins nor stops for good: it leaves the listener
+// alone for a moment at a time, says so once, and accepts again once descriptors are free.
+TEST(GuardedServerDescriptors, OutOfDescriptorsPausesTheListenerAndLogsOnce) {
+    Limits l = slowLimits();
+    l.maxConnections = 1000;
+    l.connectionsPerAddress = 1000;
+    Server s(l, Serving::Service);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    // The clients' sockets first; then the process may open only a few more files, and the
+    // clients connect: the server takes a few and finds no descriptor for the others.
+    std::vector<std::unique_ptr<Client>> idle;
+    int highest = 0;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<Client>());
+        idle.back()->fd = socket(AF_INET, SOCK_STREAM, 0);
+        highest = std::max(highest, idle.back()->fd);
+    }
+    testing::internal::CaptureStderr();
+    rlimit small = before;
+    small.rlim_cur = rlim_t(highest + 1 + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &small), 0);
+    for (auto& c : idle) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(std::uint16_t(s.port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(c->fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    }
+    rusage start{};
+    getrusage(RUSAGE_SELF, &start);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    rusage end{};
+    getrusage(RUSAGE_SELF, &end);
+    const auto cpu = [](const rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    // A spinning loop would have used the whole second.
+    EXPECT_LT(cpu(end) - cpu(start), 0.3);
+    // Back under the limit every waiting client is taken in and served.
+    for (auto& c : idle)
+        c->send("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n");
+    int served = 0;
+    for (auto& c : idle)
+        served += startsWith(c->reply(5000), "HTTP/1.1 200");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(served, 40);
+    std::size_t said = 0;
+    for (std::size_t at = log.find("cannot accept"); at != log.npos;
+         at = log.find("cannot accept", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << log;
+    EXPECT_NE(log.find("accepting again"), log.npos) << log;
+}
+
+// The cap fits the descriptors: raised as far as needed, chosen when not given, refused when
+// the hard limit cannot take it.
+TEST(GuardedServerDescriptors, TheCapIsFittedToTheDescriptorLimit) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    int chosen = 0;
+    EXPECT_EQ(GuardedServer::fitToDescriptors(chosen, 100), "");
+    EXPECT_GE(chosen, 16);
+    EXPECT_LE(chosen, GuardedServer::defaultMostConnections);
+    rlimit now{};
+    getrlimit(RLIMIT_NOFILE, &now);
+    EXPECT_GE(now.rlim_cur, rlim_t(chosen + 100));
+
+    rlimit tight = before;
+    tight.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    int fits = 150;
+    EXPECT_EQ(GuardedServer::fitToDescriptors(fits, 100), "");
+    int tooMany = int(std::min<rlim_t>(before.rlim_max, 1 << 30));
+    const std::string refused = GuardedServer::fitToDescriptors(tooMany, 100);
+    EXPECT_NE(refused.find("LimitNOFILE"), refused.npos) << refused;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
 }
