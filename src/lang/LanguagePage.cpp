@@ -8,10 +8,10 @@
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/AccessibleTree.h"
 #include "platform/scene/Stage.h"
-#include "platform/scene/SwipeAI.h"
 
 using platform::Clip;
 using platform::Event;

@@ -4,10 +4,10 @@
 #include "platform/controls/Bitmap.h"
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
 #include "platform/devices/Device.h"
 #include "platform/scene/AccessibleTree.h"
-#include "platform/scene/SwipeAI.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

@@ -4,9 +4,9 @@
 #include "model/Model.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/AccessibleTree.h"
-#include "platform/scene/SwipeAI.h"
 
 #include <QLinearGradient>
 

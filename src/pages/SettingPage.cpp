@@ -7,8 +7,8 @@
 #include "platform/controls/Mirror.h"
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Panel.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
-#include "platform/scene/SwipeAI.h"
 
 using platform::Event;
 

@@ -4,8 +4,8 @@
 #include "platform/controls/Mirror.h"
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
-#include "platform/scene/SwipeAI.h"
 
 using platform::Clip;
 

@@ -10,11 +10,11 @@
 #include "platform/controls/PageParts.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
 #include "platform/devices/PhotoPicker.h"
 #include "platform/devices/ShareSheet.h"
 #include "platform/scene/Stage.h"
-#include "platform/scene/SwipeAI.h"
 
 #include <QDir>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "platform/scene/SwipeAI.h"
+#include "platform/controls/SwipeAI.h"
 #include "platform/controls/Panel.h"
 #include "platform/scene/Stage.h"
 
