@@ -1,5 +1,6 @@
 #include "location/GetLocation.h"
 
+#include "model/LangText.h"
 #include "platform/io/BoundedXml.h"
 #include "platform/scene/Stage.h"
 
@@ -39,7 +40,7 @@ void GetLocation::getNow() {
     active = true;
     myTimer.reset();
     myTimer.start();
-    say(QStringLiteral("GPS reading..."));
+    say(LangText::named(QStringLiteral("GPSreading"), QStringLiteral("GPS reading..."))());
     geolocation_.startUpdates(updateIntervalMs, *this);
 }
 

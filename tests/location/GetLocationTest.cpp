@@ -71,6 +71,15 @@ struct Fix : AppFixture {
 
 } // namespace
 
+TEST(GetLocation, TheReadingMessageIsInTheLanguageInUse) {
+    AppFixture f;
+    f.clock.advance(100);
+    f.app->langPacks().clickRadioLangBtnFnct("de");
+    f.app->dispatch("clickMeteoTool");
+    f.app->popUpMeteo->cliGps();
+    EXPECT_EQ(f.app->popUpMessage->message->text(), "GPS wird gelesen...");
+}
+
 TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     Fix f;
     EXPECT_FALSE(f.app->popUpMeteo->isOpen);
