@@ -595,11 +595,11 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
     const Model& m = Model::instance();
     popUpMeteo->miaLocalita = m.miaLocalita;
     OptionsSettings* options = settingPage->optionsSettings;
-    options->city->setText(m.miaLocalita);
+    options->setCity(m.miaLocalita);
     options->setUnits(m.units);
     settingPage->meteoServiceSM->setMeteoMode();
     if (const ServiceMeteo* adapter = weather_->adapterFor(m.meteoService))
-        options->meteoServicetxt->setText(adapter->smName);
+        options->setServiceName(adapter->smName);
     options->setBtnMenuVisibilityFnct();
     myMenu->btnMenu->setVisible(m.menuBtn);
     settingPage->socialMeteoModeSM->setMeteoMode();

@@ -95,7 +95,7 @@ void WeatherPipeline::okPopUpFnct() {
     peers_.clockFace.reset();
     Model& m = Model::instance();
     m.miaLocalita = peers_.popUpMeteo.miaLocalita;
-    peers_.settingPage.optionsSettings->city->setText(m.miaLocalita);
+    peers_.settingPage.optionsSettings->setCity(m.miaLocalita);
     peers_.preferences.writePreferences();
     updateCurrServiceMeteoPart2();
     leggoXML();
@@ -110,7 +110,7 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
     m.meteoService = serviceMeteo1.codeName;
     m.currServiceMeteo = &serviceMeteo1;
     currServiceMeteo = prevServiceMeteo = &serviceMeteo1;
-    peers_.settingPage.optionsSettings->meteoServicetxt->setText(serviceMeteo1.smName);
+    peers_.settingPage.optionsSettings->setServiceName(serviceMeteo1.smName);
     peers_.settingPage.meteoServiceSM->setMeteoMode();
     return true;
 }
@@ -242,7 +242,7 @@ void WeatherPipeline::changeServiceBtnFnct() {
     m.currServiceMeteo = chosen;
     peers_.preferences.writePreferences();
     currServiceMeteo = chosen;
-    peers_.settingPage.optionsSettings->meteoServicetxt->setText(chosen->smName);
+    peers_.settingPage.optionsSettings->setServiceName(chosen->smName);
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {
