@@ -17,6 +17,8 @@ public:
 
     void setRect(const QRectF& r);
     const QRectF& rect() const { return rect_; }
+    void setRadius(double radius);
+    double radius() const { return radius_; }
     void setBrush(const QBrush& b);
     void setPen(const QPen& p);
 
