@@ -69,6 +69,10 @@ Tutorial::Tutorial(Clip* parent) : Clip(parent, QStringLiteral("tutorial")) {
                        QStringLiteral("forMenu"), {240, 600}, -90);
     // Step 2: the current conditions.
     rings_.conditions = ring(step(2), QStringLiteral("conditionsRing"));
+    // The captions stand over the camera button and the hands: on a plate, as step 1's.
+    auto* plate = new platform::Panel(step(2), QStringLiteral("plate"), QRectF(),
+                                      QColor(10, 14, 30, 215), 14);
+    plate->setTouchTransparent();
     caption(step(2), QStringLiteral("tapHere"), {240, 220}, 360, Qt::AlignCenter)
         ->setName(QStringLiteral("tapHere"));
     caption(step(2), QStringLiteral("toSearchLocalWeather"), {240, 252}, 360, Qt::AlignCenter)
@@ -231,8 +235,18 @@ void Tutorial::placeOnTargets() {
     if (targets_.conditions) {
         ringAround(rings_.conditions, targets_.conditions);
         const QRectF r = box(step(2), targets_.conditions);
-        pointAt(rings_.conditionsArrow, {r.center().x(), r.bottom() + 10}, -90);
+        // Up from the captions to the ring's edge.
+        const QPointF tip(r.center().x(), r.bottom() + 9);
+        pointAt(rings_.conditionsArrow, tip, -90);
         rings_.conditionsArrow->setVisible(shown(targets_.conditions));
+        Clip* first = step(2)->child(QStringLiteral("tapHere"));
+        Clip* second = step(2)->child(QStringLiteral("toSearchLocalWeather"));
+        first->setY(tip.y() + 74);
+        second->setY(tip.y() + 102);
+        auto* plate = static_cast<platform::Panel*>(step(2)->child(QStringLiteral("plate")));
+        plate->setPos(240, first->y());
+        plate->setRect(
+            plateAround({static_cast<TextField*>(first), static_cast<TextField*>(second)}));
     }
     if (targets_.cityField) {
         // From the captions down onto the field, beside the chooser's title.
@@ -258,14 +272,23 @@ void Tutorial::placeOnTargets() {
     ringAround(rings_.next, targets_.next);
 }
 
+QRectF Tutorial::plateAround(std::initializer_list<TextField*> lines) {
+    // Centred on the first line's middle, down past the second.
+    double widest = 0;
+    for (const TextField* t : lines)
+        widest = std::max(widest, t->textRect().width());
+    return QRectF(-widest / 2 - 14, -18, widest + 28, 64);
+}
+
 void Tutorial::placePlates() {
     for (Clip* hint : {swipeD, swipeR, swipeL, swipeU}) {
-        double widest = 0;
+        std::vector<TextField*> lines;
         for (Clip* c : hint->children())
             if (auto* t = dynamic_cast<TextField*>(c))
-                widest = std::max(widest, t->textRect().width());
-        static_cast<platform::Panel*>(hint->child(QStringLiteral("plate")))
-            ->setRect(QRectF(-widest / 2 - 14, -14, widest + 28, 64));
+                lines.push_back(t);
+        auto* plate = static_cast<platform::Panel*>(hint->child(QStringLiteral("plate")));
+        plate->setPos(0, lines.front()->y());
+        plate->setRect(plateAround({lines.at(0), lines.at(1)}));
     }
 }
 

@@ -67,6 +67,8 @@ private:
     void centreOn(std::initializer_list<platform::TextField*> captions, double x);
     void fitButtons();
     void placePlates();
+    // A plate under two lines of a caption, in the first line's coordinates.
+    static QRectF plateAround(std::initializer_list<platform::TextField*> lines);
 
     std::vector<platform::Clip*> steps_;
     struct Text {
