@@ -29,10 +29,11 @@ void GetLocation::say(const QString& message) {
 void GetLocation::getNow() {
     switch (geolocation_.availability()) {
     case platform::Geolocation::Availability::Unsupported:
-        say(QStringLiteral("Geolocation is not supported!"));
+        say(LangText::named(QStringLiteral("GeolocationNotSupported"),
+                            QStringLiteral("Geolocation is not supported!"))());
         return;
     case platform::Geolocation::Availability::Off:
-        say(QStringLiteral("GPS not active!"));
+        say(LangText::named(QStringLiteral("GPSnotActive"), QStringLiteral("GPS not active!"))());
         return;
     case platform::Geolocation::Availability::On:
         break;
@@ -66,7 +67,7 @@ void GetLocation::positioningOff() {
     if (!active)
         return;
     stop();
-    say(QStringLiteral("GPS not active!"));
+    say(LangText::named(QStringLiteral("GPSnotActive"), QStringLiteral("GPS not active!"))());
 }
 
 QString GetLocation::degrees(double value) {

@@ -135,7 +135,7 @@ TEST_F(LangPackContent, EveryLanguageHoldsExactlyTheEnglishKeysWithText) {
     const QStringList englishPrev = tagNames(texts("en", true));
     EXPECT_EQ(
         englishPlain.size(),
-        102); // with the photo page's messages and the names of controls that show only a picture
+        104); // with the photo page's messages and the names of controls that show only a picture
     EXPECT_EQ(englishPrev.size(), 72);
 
     for (const QString& code : kNodeOrder) {
@@ -174,6 +174,8 @@ TEST_F(LangPackContent, EnglishTextsAreTheOriginalWording) {
         {"ShareInProgress", "Share in progress..."},
         {"skipAll", "skip all >"},
         {"GPSreading", "GPS reading..."},
+        {"GPSnotActive", "GPS not active!"},
+        {"GeolocationNotSupported", "Geolocation is not supported!"},
         {"GetItOnTheStore", "Get it on the store \u203A"},
         {"ThisApplicationIsDevelopedBy", "This application is developed by:"}};
     for (const auto& [key, text] : plain)
@@ -248,7 +250,8 @@ TEST_F(LangPackContent, DayAndMonthNamesAreTranslatedAndDistinct) {
 }
 
 TEST_F(LangPackContent, MessagesOnceWrittenInEnglishOnlyAreTranslated) {
-    for (const QString key : {"GPSreading", "GetItOnTheStore"}) {
+    for (const QString key :
+         {"GPSreading", "GPSnotActive", "GeolocationNotSupported", "GetItOnTheStore"}) {
         const QString english = node("en").firstChildElement(key).text();
         for (const QString& code : kNodeOrder) {
             if (code == "en")
