@@ -24,6 +24,7 @@
 #include "photo/Camera.h"
 #include "photo/Graphic.h"
 #include "platform/controls/Backdrop.h"
+#include "platform/controls/InputField.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/SwipeAI.h"
@@ -88,6 +89,13 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
                                 config.value("services", "geocode"));
     popUpMessage = new PopUpMessage(this);
     tutorial = new Tutorial(this);
+    tutorial->setTargets({.conditions = bg->clock->meteoTool,
+                          .cityField = popUpMeteo->localitaLbl,
+                          .gps = popUpMeteo->gpsBtn,
+                          .ok = popUpMeteo->okBtn,
+                          .star = popUpMeteo->addRemFavBtn,
+                          .previous = popUpMeteo->arrowLeft,
+                          .next = popUpMeteo->arrowRight});
     adMob = new AdMobExample(this, services_.ads);
     console1 = new platform::TextField(this, QStringLiteral("console1"),
                                        {.size = 11, .color = QColor(120, 255, 140), .wrap = true},
@@ -637,11 +645,11 @@ void tovrinmain::applyPreferences(bool fetchWeather) {
     const Model& m = Model::instance();
     popUpMeteo->miaLocalita = m.miaLocalita;
     OptionsSettings* options = settingPage->optionsSettings;
-    options->city->setText(m.miaLocalita);
+    options->setCity(m.miaLocalita);
     options->setUnits(m.units);
     settingPage->meteoServiceSM->setMeteoMode();
     if (const ServiceMeteo* adapter = weather_->adapterFor(m.meteoService))
-        options->meteoServicetxt->setText(adapter->smName);
+        options->setServiceName(adapter->smName);
     options->setBtnMenuVisibilityFnct();
     myMenu->btnMenu->setVisible(m.menuBtn);
     settingPage->socialMeteoModeSM->setMeteoMode();

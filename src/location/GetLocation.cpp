@@ -1,5 +1,6 @@
 #include "location/GetLocation.h"
 
+#include "model/LangText.h"
 #include "platform/io/BoundedXml.h"
 #include "platform/scene/Stage.h"
 
@@ -28,10 +29,11 @@ void GetLocation::say(const QString& message) {
 void GetLocation::getNow() {
     switch (geolocation_.availability()) {
     case platform::Geolocation::Availability::Unsupported:
-        say(QStringLiteral("Geolocation is not supported!"));
+        say(LangText::named(QStringLiteral("GeolocationNotSupported"),
+                            QStringLiteral("Geolocation is not supported!"))());
         return;
     case platform::Geolocation::Availability::Off:
-        say(QStringLiteral("GPS not active!"));
+        say(LangText::named(QStringLiteral("GPSnotActive"), QStringLiteral("GPS not active!"))());
         return;
     case platform::Geolocation::Availability::On:
         break;
@@ -39,7 +41,7 @@ void GetLocation::getNow() {
     active = true;
     myTimer.reset();
     myTimer.start();
-    say(QStringLiteral("GPS reading..."));
+    say(LangText::named(QStringLiteral("GPSreading"), QStringLiteral("GPS reading..."))());
     geolocation_.startUpdates(updateIntervalMs, *this);
 }
 
@@ -65,7 +67,7 @@ void GetLocation::positioningOff() {
     if (!active)
         return;
     stop();
-    say(QStringLiteral("GPS not active!"));
+    say(LangText::named(QStringLiteral("GPSnotActive"), QStringLiteral("GPS not active!"))());
 }
 
 QString GetLocation::degrees(double value) {

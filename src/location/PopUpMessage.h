@@ -6,7 +6,8 @@ namespace platform {
 class TextField;
 }
 
-// The transient message pop-up, centred on its origin.
+// The transient message pop-up over the clock face's middle: its origin is the middle of the
+// face's window it stands on, its card reaches down over the camera button.
 class PopUpMessage : public platform::Clip {
     Q_OBJECT
 public:
@@ -21,5 +22,6 @@ public:
     void writeMessage(const QString& markup = {});
 
 private:
+    static constexpr double cardHeight = 121;
     void animateTo(double scale, double alpha);
 };

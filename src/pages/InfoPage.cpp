@@ -56,7 +56,7 @@ InfoPage::InfoPage(platform::Clip* parent, platform::Http& http, QString bannerB
         new TextField(bannerDef, QStringLiteral("store"),
                       {.size = 16, .color = QColor(0xF4, 0x8A, 0x70), .align = Qt::AlignCenter},
                       QRectF(-190, 4, 380, 28));
-    store->setText(QStringLiteral("Get it on the store  \u203A"));
+    store->setText(QStringLiteral("Get it on the store \u203A"));
     store->setTouchTransparent();
     auto* aa = new platform::Clip(bannerDef, QStringLiteral("aa"));
     aa->setHitArea(QRectF(-200, -60, 400, 120));
@@ -113,6 +113,10 @@ void InfoPage::setLang(const QDomElement& node) {
     if (!by.isEmpty())
         platform::PageParts::fitText(thisApp, by, 17);
     const QString version = LangText::text(node, QStringLiteral("Version"));
+    const QString store = LangText::text(node, QStringLiteral("GetItOnTheStore"));
+    if (!store.isEmpty())
+        platform::PageParts::fitText(
+            static_cast<TextField*>(bannerDef->child(QStringLiteral("store"))), store, 16);
     versionTxt->setText(versionLine(version.isEmpty() ? QStringLiteral("Version") : version,
                                     platform::Device::versionCode(),
                                     platform::Device::versionLabel()));

@@ -10,6 +10,9 @@
 #include "platform/scene/Stage.h"
 
 #include <QDesktopServices>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 
 using platform::Clip;
@@ -313,7 +316,106 @@ void OptionsSettings::setLang(const QDomElement& node) {
     for (const auto& [field, key] : texts) {
         const QString t = LangText::text(node, QString::fromLatin1(key));
         const bool unit = field->parentClip() == metric || field->parentClip() == imperial;
-        platform::PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
+        const bool rate = field->parentClip() == rateMeGrp;
+        if (unit || rate)
+            platform::PageParts::fitText(field, t.isEmpty() ? field->text() : t, unit ? 15 : 18);
+        else
+            field->setText(t.isEmpty() ? field->text() : t); // fitted with its row below
+    }
+    // The two units read as a pair: one size for both.
+    auto* metricTxt = static_cast<TextField*>(metric->child(QStringLiteral("txt1")));
+    auto* imperialTxt = static_cast<TextField*>(imperial->child(QStringLiteral("txt1")));
+    const double unitSize = std::min(metricTxt->style().size, imperialTxt->style().size);
+    for (TextField* t : {metricTxt, imperialTxt}) {
+        platform::TextStyle style = t->style();
+        style.size = unitSize;
+        t->setStyle(style);
     }
     platform::Mirror::layOut(this, width, platform::Mirror::isRightToLeft(node.tagName()));
+    layOutWhenSeen();
+}
+
+void OptionsSettings::setServiceName(const QString& name) {
+    meteoServicetxt->setText(name);
+    layOutWhenSeen();
+}
+
+void OptionsSettings::setCity(const QString& name) {
+    city->setText(name);
+    layOutWhenSeen();
+}
+
+namespace {
+
+// A field given a new size, standing where it is anchored: at its right edge when its text
+// is aligned right (a value, or a label of a page laid out from the right), else at its left,
+// and centred on the row's middle.
+void resize(TextField* field, double w, double h) {
+    const QRectF f = field->field();
+    const double left = (field->style().align & Qt::AlignRight) ? f.right() - w : f.left();
+    field->setField(QRectF(left, f.center().y() - h / 2, w, h));
+}
+
+// The label in a size, on one line when it fits its room, else on two lines; whether it fits
+// so.
+bool setLabel(TextField* label, double size, double room) {
+    platform::TextStyle style = label->style();
+    style.size = size;
+    style.wrap = false;
+    label->setStyle(style);
+    resize(label, room, 32);
+    if (label->textWidth() <= room)
+        return true;
+    style.wrap = true;
+    label->setStyle(style);
+    resize(label, room, 56);
+    const QTextDocument* doc = label->document();
+    return doc && doc->blockCount() == 1 && doc->firstBlock().layout()->lineCount() <= 2 &&
+           label->textWidth() <= room + 0.5;
+}
+
+} // namespace
+
+std::vector<OptionsSettings::LabelRoom> OptionsSettings::labelRooms() {
+    // What stands at the right of each row, in the left-to-right layout: the rows mirror it.
+    constexpr double chevronLeft = width - 18 - 6, pillLeft = width - 150 - 47,
+                     checkLeft = width - 40 - 25;
+    const double area = valueTo - labelFrom;
+    // A value takes what its label leaves, and at least a little over half the row when both
+    // are long; what it does not get is cut with "…".
+    const auto share = [&](TextField* label, TextField* value) {
+        platform::TextStyle one = label->style();
+        one.size = labelLargest;
+        one.wrap = false;
+        label->setStyle(one);
+        const double wanted = value->text().isEmpty() ? 0 : value->textWidth() + 1;
+        const double given =
+            std::min(wanted, std::max(area - label->textWidth() - labelGap, area * 0.55));
+        resize(value, std::max(given, 1.0), value->field().height());
+        return area - given - (given > 0 ? labelGap : 0);
+    };
+    const auto before = [](double left) { return left - labelGap - labelFrom; };
+    auto* hideB = static_cast<TextField*>(labelButtonMenu->child(QStringLiteral("hideB")));
+    auto* showB = static_cast<TextField*>(labelButtonMenu->child(QStringLiteral("showB")));
+    return {{weatherService, share(weatherService, meteoServicetxt)},
+            {unitsLbl, before(pillLeft)},
+            {changeCity, share(changeCity, city)},
+            {socialMeteoMode, before(chevronLeft)},
+            {vibrateOnTouch, before(checkLeft)},
+            {replayTutorial, before(chevronLeft)},
+            {hideB, width - 2 * labelFrom},
+            {showB, width - 2 * labelFrom},
+            {languagesTxt, before(chevronLeft)}};
+}
+
+void OptionsSettings::layOut() {
+    const std::vector<LabelRoom> rooms = labelRooms();
+    // One size for every label: the largest at which each fits its room, on one line or two.
+    double size = labelLargest;
+    for (const LabelRoom& r : rooms)
+        while (size > labelSmallest && !setLabel(r.label, size, r.room))
+            size -= 1;
+    labelSize_ = size;
+    for (const LabelRoom& r : rooms)
+        setLabel(r.label, size, r.room);
 }

@@ -42,6 +42,13 @@ public:
         *socialMeteoModeBtn, *vibrateOnTouchBtn, *replayTutorialBtn, *menuVisibilityBtn,
         *languagesBtn, *rateMeBtn;
 
+    // The values of the first and third rows: each shares its row with the row's label.
+    void setServiceName(const QString& name);
+    void setCity(const QString& name);
+    // The size the labels share: the largest that lets every label fit its room, on one
+    // line or on two.
+    double labelSize() const { return labelSize_; }
+
     QString units() const { return _units; }
     void setUnits(const QString& units);
     void setLang(const QDomElement& node);
@@ -53,10 +60,14 @@ public:
     QString rateMeUrl;
 
     QRectF boundingRect() const override { return {}; }
-    bool scrolls() const override { return deltaScroll < 0; }
-    void scrollToShow(const platform::Clip& row) override;
     // Puts the panel at the top of its window and bounds its scrolling by the window's height.
     void updateDeltaScroll(const QRectF& window);
+
+protected:
+    // Shares each row between its label and its value or control.
+    void layOut() override;
+    bool scrolls() const override { return deltaScroll < 0; }
+    void scrollToShow(const platform::Clip& row) override;
 
 private:
     // What assistive technology reads of each row.
@@ -74,6 +85,15 @@ private:
     void vibrateFnct();
     void menuRowFnct();
     void rateMeFnct();
+
+    struct LabelRoom {
+        platform::TextField* label;
+        double room;
+    };
+    std::vector<LabelRoom> labelRooms();
+    static constexpr double labelFrom = 20, labelGap = 12, valueTo = 350;
+    static constexpr double labelLargest = 18, labelSmallest = 12;
+    double labelSize_ = labelLargest;
 
     QString _units = QStringLiteral("metric");
     QRectF window_;

@@ -77,6 +77,11 @@ void SettingPage::setLanguagePage(platform::Page* page) {
     placeEdges();
 }
 
+void SettingPage::entra() {
+    optionsSettings->settle();
+    Page::entra();
+}
+
 void SettingPage::leaving() {
     optionsSettings->exitMode = true;
     dispatch(QStringLiteral("controlChangeMeteoServiceEvent"));

@@ -38,6 +38,8 @@ public:
 
     void setLang(const QDomElement& node);
     void setLanguagePage(platform::Page* page);
+    // The rows are shared out between labels and values before they are seen.
+    void entra() override;
 
 protected:
     void placeEdges() override;

@@ -5,6 +5,13 @@
 #include "platform/controls/Panel.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/AccessibleTree.h"
+#include "platform/scene/SceneBounds.h"
+#include "platform/scene/Stage.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 using platform::Clip;
 using platform::Event;
@@ -61,39 +68,44 @@ Tutorial::Tutorial(Clip* parent) : Clip(parent, QStringLiteral("tutorial")) {
     swipeU = swipeHint(QStringLiteral("swipeU"), QStringLiteral("swipeUp"),
                        QStringLiteral("forMenu"), {240, 600}, -90);
     // Step 2: the current conditions.
-    ring(step(2), {244, 127}, 66);
+    rings_.conditions = ring(step(2), QStringLiteral("conditionsRing"));
+    // The captions stand over the camera button and the hands: on a plate, as step 1's.
+    auto* plate = new platform::Panel(step(2), QStringLiteral("plate"), QRectF(),
+                                      QColor(10, 14, 30, 215), 14);
+    plate->setTouchTransparent();
     caption(step(2), QStringLiteral("tapHere"), {240, 220}, 360, Qt::AlignCenter)
         ->setName(QStringLiteral("tapHere"));
     caption(step(2), QStringLiteral("toSearchLocalWeather"), {240, 252}, 360, Qt::AlignCenter)
         ->setName(QStringLiteral("toSearchLocalWeather"));
-    arrow(step(2), {244, 196}, -90);
+    rings_.conditionsArrow = arrow(step(2), {244, 196}, -90);
     // Step 3: the city chooser's field, GPS and OK (the chooser is open beneath).
-    caption(step(3), QStringLiteral("tapHere"), {240, 40}, 400, Qt::AlignCenter)
+    caption(step(3), QStringLiteral("tapHere"), {240, 40}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("tapHere0"));
-    caption(step(3), QStringLiteral("toTypeACity"), {240, 70}, 400, Qt::AlignCenter)
+    caption(step(3), QStringLiteral("toTypeACity"), {240, 70}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("toTypeACity"));
     caption(step(3), QStringLiteral("tapHere"), {140, 420}, 250, Qt::AlignCenter)
         ->setName(QStringLiteral("tapHere1"));
-    caption(step(3), QStringLiteral("toLetGPSDetectYourCity"), {140, 450}, 250, Qt::AlignCenter)
+    // Below "tap ok": it may run under it.
+    caption(step(3), QStringLiteral("toLetGPSDetectYourCity"), {140, 450}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("toLetGPSDetectYourCity"));
     caption(step(3), QStringLiteral("tapOk"), {372, 420}, 180, Qt::AlignCenter)
         ->setName(QStringLiteral("tapOk"));
-    arrow(step(3), {240, 96}, 90);
-    ring(step(3), {152, 326}, 30);
-    ring(step(3), {336, 326}, 30);
+    rings_.fieldArrow = arrow(step(3), {240, 96}, 90);
+    rings_.gps = ring(step(3), QStringLiteral("gpsRing"));
+    rings_.ok = ring(step(3), QStringLiteral("okRing"));
     // Step 4: the star and the arrows.
-    caption(step(4), QStringLiteral("tapTheStar"), {330, 40}, 260, Qt::AlignCenter)
+    caption(step(4), QStringLiteral("tapTheStar"), {330, 40}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("tapTheStar"));
-    caption(step(4), QStringLiteral("toAddCityToFavourites"), {330, 70}, 260, Qt::AlignCenter)
+    caption(step(4), QStringLiteral("toAddCityToFavourites"), {330, 70}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("toAddCityToFavourites"));
-    caption(step(4), QStringLiteral("tapArrows"), {240, 420}, 400, Qt::AlignCenter)
+    caption(step(4), QStringLiteral("tapArrows"), {240, 420}, 440, Qt::AlignCenter)
         ->setName(QStringLiteral("tapArrows"));
-    caption(step(4), QStringLiteral("toChooseBetweenYourFavourites"), {240, 450}, 400,
+    caption(step(4), QStringLiteral("toChooseBetweenYourFavourites"), {240, 450}, 440,
             Qt::AlignCenter)
         ->setName(QStringLiteral("toChooseBetweenYourFavourites"));
-    ring(step(4), {330, 148}, 26);
-    ring(step(4), {60, 216}, 26);
-    ring(step(4), {420, 216}, 26);
+    rings_.star = ring(step(4), QStringLiteral("starRing"));
+    rings_.previous = ring(step(4), QStringLiteral("previousRing"));
+    rings_.next = ring(step(4), QStringLiteral("nextRing"));
     changeCityBtn = new Clip(step(2), QStringLiteral("changeCityBtn"));
     changeCityBtn->setTouchTransparent();
 
@@ -113,8 +125,11 @@ Tutorial::Tutorial(Clip* parent) : Clip(parent, QStringLiteral("tutorial")) {
     };
     skipBtn = button(QStringLiteral("skipBtn"), QStringLiteral("skipAll"), {110, 720}, false);
     nextBtn = button(QStringLiteral("nextBtn"), QStringLiteral("next"), {370, 720}, true);
-    static_cast<TextField*>(skipBtn->child(QStringLiteral("txt")))
-        ->setText(QStringLiteral("skip all >"));
+    // The link has the room up to the pill beside it.
+    auto* skipTxt = static_cast<TextField*>(skipBtn->child(QStringLiteral("txt")));
+    skipTxt->setField(QRectF(-90, -16, 200, 32));
+    skipBtn->setHitArea(QRectF(-94, -26, 208, 52));
+    skipTxt->setText(QStringLiteral("skip all >"));
     static_cast<TextField*>(nextBtn->child(QStringLiteral("txt")))
         ->setText(QStringLiteral("next >"));
     content_->setVisible(false);
@@ -135,6 +150,10 @@ Clip* Tutorial::swipeHint(const QString& name, const QString& key1, const QStrin
     auto* hint = new Clip(step(1), name);
     hint->setPos(at);
     hint->setTouchTransparent();
+    // A plate under the two captions, so that they read clear of the strip beneath.
+    auto* plate = new platform::Panel(hint, QStringLiteral("plate"), QRectF(-125, -15, 250, 66),
+                                      QColor(10, 14, 30, 215), 14);
+    plate->setTouchTransparent();
     arrow(hint, {0, -40}, arrowAngle);
     caption(hint, key1, {0, 4}, 250, Qt::AlignCenter);
     auto* second = caption(hint, key2, {0, 32}, 250, Qt::AlignCenter);
@@ -145,14 +164,144 @@ Clip* Tutorial::swipeHint(const QString& name, const QString& key1, const QStrin
     return hint;
 }
 
-Clip* Tutorial::ring(Clip* parent, QPointF at, double radius) {
-    auto* r =
-        new platform::Panel(parent, QStringLiteral("ring"),
-                            QRectF(-radius, -radius, 2 * radius, 2 * radius), Qt::NoBrush, radius);
+platform::Panel* Tutorial::ring(Clip* parent, const QString& name) {
+    auto* r = new platform::Panel(parent, name, QRectF(-26, -26, 52, 52), Qt::NoBrush, 26);
     r->setPen(QPen(accent, 3, Qt::DashLine));
-    r->setPos(at);
     r->setTouchTransparent();
     return r;
+}
+
+void Tutorial::setTargets(const Targets& targets) {
+    targets_ = targets;
+    follow();
+}
+
+void Tutorial::follow() {
+    if (!content_->visible())
+        return;
+    placeOnTargets();
+    // The chooser opens in 0.3 s; a new language moves its star on the next frame.
+    followUntil_ = stage().clock().now() + 600;
+    if (!following_.active())
+        following_ = stage().clock().onFrame([this] {
+            placeOnTargets();
+            if (stage().clock().now() >= followUntil_)
+                following_ = {};
+        });
+}
+
+namespace {
+
+// Whether a control is there to be pointed at: shown, in itself and in every parent.
+bool shown(const Clip* target) {
+    return target && target->isVisible() && target->effectiveOpacity() > 0.01;
+}
+
+// An arrow whose tip is at the point, pointing at the angle (degrees, clockwise from the
+// right); its tip is 23 from its origin.
+void pointAt(Clip* arrow, QPointF tip, double angle) {
+    const double r = qDegreesToRadians(angle);
+    arrow->setPos(tip - 23 * QPointF(std::cos(r), std::sin(r)));
+    arrow->setRotation(angle);
+}
+
+} // namespace
+
+void Tutorial::ringAround(platform::Panel* ring, Clip* target) {
+    ring->setVisible(shown(target));
+    if (!ring->visible())
+        return;
+    // A ring a little larger than the control, round for a round one, a pill for a pill.
+    const QRectF r =
+        ring->parentItem()->mapRectFromScene(platform::sceneBounds(*target)).adjusted(-7, -7, 7, 7);
+    ring->setPos(r.center());
+    ring->setRect(QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height()));
+    ring->setRadius(std::min(r.width(), r.height()) / 2);
+}
+
+void Tutorial::centreOn(std::initializer_list<TextField*> captions, double x) {
+    // One centre for the lines of a caption, so that they read as one block.
+    double half = 0;
+    for (const TextField* c : captions)
+        half = std::max(half, c->textRect().width() / 2);
+    for (TextField* c : captions)
+        c->setX(std::clamp(x, 16 + half, 480 - 16 - half));
+}
+
+void Tutorial::placeOnTargets() {
+    const auto box = [](Clip* in, Clip* target) {
+        return in->mapRectFromScene(platform::sceneBounds(*target));
+    };
+    if (targets_.conditions) {
+        ringAround(rings_.conditions, targets_.conditions);
+        const QRectF r = box(step(2), targets_.conditions);
+        // Up from the captions to the ring's edge.
+        const QPointF tip(r.center().x(), r.bottom() + 9);
+        pointAt(rings_.conditionsArrow, tip, -90);
+        rings_.conditionsArrow->setVisible(shown(targets_.conditions));
+        Clip* first = step(2)->child(QStringLiteral("tapHere"));
+        Clip* second = step(2)->child(QStringLiteral("toSearchLocalWeather"));
+        first->setY(tip.y() + 74);
+        second->setY(tip.y() + 102);
+        auto* plate = static_cast<platform::Panel*>(step(2)->child(QStringLiteral("plate")));
+        plate->setPos(240, first->y());
+        plate->setRect(
+            plateAround({static_cast<TextField*>(first), static_cast<TextField*>(second)}));
+    }
+    if (targets_.cityField) {
+        // From the captions down onto the field, beside the chooser's title.
+        const QRectF field = box(step(3), targets_.cityField);
+        pointAt(rings_.fieldArrow, {field.left() + 26, field.top() + 4}, 90);
+        rings_.fieldArrow->setVisible(shown(targets_.cityField));
+    }
+    ringAround(rings_.gps, targets_.gps);
+    ringAround(rings_.ok, targets_.ok);
+    const auto text = [this](int index, const char* name) {
+        return static_cast<TextField*>(step(index)->child(QString::fromLatin1(name)));
+    };
+    if (targets_.gps)
+        centreOn({text(3, "tapHere1"), text(3, "toLetGPSDetectYourCity")},
+                 box(step(3), targets_.gps).center().x());
+    if (targets_.ok)
+        centreOn({text(3, "tapOk")}, box(step(3), targets_.ok).center().x());
+    ringAround(rings_.star, targets_.star);
+    if (targets_.star)
+        centreOn({text(4, "tapTheStar"), text(4, "toAddCityToFavourites")},
+                 box(step(4), targets_.star).center().x());
+    ringAround(rings_.previous, targets_.previous);
+    ringAround(rings_.next, targets_.next);
+}
+
+QRectF Tutorial::plateAround(std::initializer_list<TextField*> lines) {
+    // Centred on the first line's middle, down past the second.
+    double widest = 0;
+    for (const TextField* t : lines)
+        widest = std::max(widest, t->textRect().width());
+    return QRectF(-widest / 2 - 14, -18, widest + 28, 64);
+}
+
+void Tutorial::placePlates() {
+    for (Clip* hint : {swipeD, swipeR, swipeL, swipeU}) {
+        std::vector<TextField*> lines;
+        for (Clip* c : hint->children())
+            if (auto* t = dynamic_cast<TextField*>(c))
+                lines.push_back(t);
+        auto* plate = static_cast<platform::Panel*>(hint->child(QStringLiteral("plate")));
+        plate->setPos(0, lines.front()->y());
+        plate->setRect(plateAround({lines.at(0), lines.at(1)}));
+    }
+}
+
+void Tutorial::fitButtons() {
+    // The two buttons read as a pair: one size, that of the one that had to shrink most.
+    auto* skip = static_cast<TextField*>(skipBtn->child(QStringLiteral("txt")));
+    auto* next = static_cast<TextField*>(nextBtn->child(QStringLiteral("txt")));
+    const double size = std::min(skip->style().size, next->style().size);
+    for (TextField* t : {skip, next}) {
+        platform::TextStyle style = t->style();
+        style.size = size;
+        t->setStyle(style);
+    }
 }
 
 QRectF Tutorial::hitArea() const {
@@ -170,6 +319,9 @@ void Tutorial::resetLang() {
         const QString text = LangText::text(xmlLang, t.key);
         platform::PageParts::fitText(t.field, text.isEmpty() ? t.field->text() : text, t.size);
     }
+    fitButtons();
+    placePlates();
+    follow();
 }
 
 void Tutorial::init() {

@@ -113,7 +113,7 @@ void Lista::setShown(bool shown) {
 }
 
 void Lista::updateRectangle() {
-    const double top = hMask - hLista - 3 - (bannerShown ? bannerRoom : 0);
+    const double top = hMask - hLista - 3 - notchRoom - (bannerShown ? bannerRoom : 0);
     const double bottom = bannerShown ? 167 : 242;
     dragRect_ = QRectF(listX, top, 0, bottom - top);
     if (stage().dragged() != this && !tweening(Prop::Y))

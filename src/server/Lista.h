@@ -32,6 +32,9 @@ public:
     static constexpr int batchMs = 50;
     // Room kept at the bottom for the home screen's permanent banner.
     static constexpr double bannerRoom = 75;
+    // Room under the last row, so that it can be scrolled clear of the menu's handle, which
+    // stands over the middle of the list's bottom.
+    static constexpr double notchRoom = 62;
 
     // Content height the drag range is worked out from.
     double hLista = 500;

@@ -14,6 +14,7 @@
 #include "widgets/Palette.h"
 #include "widgets/TextFit.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -57,6 +58,38 @@ double numberOr(const QString& text, double fallback) {
     return ok && std::isfinite(v) ? v : fallback;
 }
 
+// The design canvas's height.
+constexpr double canvasHeight = 800;
+
+// A part of the page (its backdrop, its cream sheet) drawn down to the screen's bottom and no
+// further: what lies below would be the first thing to slide into sight, empty.
+class Sheet : public platform::Picture {
+public:
+    Sheet(platform::Clip* parent, const QString& element)
+        : platform::Picture(parent, element, QStringLiteral("forecastPage"), element) {}
+    void setBottom(double y) {
+        if (y == bottom_)
+            return;
+        prepareGeometryChange();
+        bottom_ = y;
+        update();
+    }
+    QRectF boundingRect() const override {
+        QRectF r = platform::Picture::boundingRect();
+        r.setBottom(std::min(r.bottom(), bottom_));
+        return r;
+    }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override {
+        p->save();
+        p->setClipRect(boundingRect(), Qt::IntersectClip);
+        platform::Picture::paint(p, o, w);
+        p->restore();
+    }
+
+private:
+    double bottom_ = 1e9;
+};
+
 } // namespace
 
 ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QString owmBase,
@@ -64,14 +97,12 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     : platform::Page(parent, QStringLiteral("forecastDaily"), Axis::Y, Yout, Yin), loaderXML(http),
       loaderURUTLD(http, stage().clock(), std::move(timezoneBase)), owmBase_(std::move(owmBase)),
       timerDelay(stage().clock(), batchMs) {
-    // The page covers the home screen while it is down: it takes every touch on it.
-    setHitArea(QRectF(-400, -600, 1280, 2000));
-    auto* backdrop =
-        new platform::Picture(this, QStringLiteral("backdrop"), QStringLiteral("forecastPage"),
-                              QStringLiteral("backdrop"));
+    // The page covers the home screen while it is down, and from where its slide starts: it
+    // takes every touch on it.
+    setHitArea(QRectF(-400, -600, 1280, 2400));
+    auto* backdrop = new Sheet(this, QStringLiteral("backdrop"));
     backdrop->setMouseEnabled(false);
-    auto* panel = new platform::Picture(this, QStringLiteral("panel"),
-                                        QStringLiteral("forecastPage"), QStringLiteral("panel"));
+    auto* panel = new Sheet(this, QStringLiteral("panel"));
     panel->setMouseEnabled(false);
 
     days = new platform::Clip(this, QStringLiteral("days"));
@@ -149,8 +180,13 @@ void ForecastDaily::placeEdges() {
     city->Clip::setPos(cityX, cityY - margin);
     bg_forecast_daily->Clip::setPos(0, stripY - margin);
     days->Clip::setPos(days->x(), -margin);
-    if (Clip* panel = child(QStringLiteral("panel")))
+    if (auto* panel = static_cast<Sheet*>(child(QStringLiteral("panel")))) {
         panel->Clip::setPos(0, -margin);
+        // The screen's bottom, margin included, in the sheet's own coordinates.
+        panel->setBottom(canvasHeight + 2 * margin);
+    }
+    if (auto* backdrop = static_cast<Sheet*>(child(QStringLiteral("backdrop"))))
+        backdrop->setBottom(canvasHeight + margin);
 }
 
 // Loading.
@@ -437,9 +473,20 @@ void ForecastDaily::entra(int page) {
         days->stopTween(Prop::X);
         days->setX(-widthPage * currPage);
     }
+    // Rows still waiting for their turn are placed now: the sheet slides in filled.
+    placeRest();
     settle();
     settleDay(currPage);
     platform::Page::entra();
+}
+
+void ForecastDaily::placeRest() {
+    if (!timerDelay.running())
+        return;
+    timerDelay.stop();
+    const int end = std::min<int>(numRows, int(slots_.size()));
+    while (next_ < end)
+        placeSlot(next_++);
 }
 
 void ForecastDaily::settleDay(int page) {

@@ -34,7 +34,9 @@ public:
     ~ForecastDaily() override;
 
     static constexpr double time = 0.55;
-    static constexpr double Yout = -1000, Yin = 0;
+    // Out of sight above the screen: the sheet's bottom, at the screen's bottom, stands above
+    // the top of screens up to 1 200 design units tall.
+    static constexpr double Yout = -1200, Yin = 0;
     static constexpr double widthPage = 560;
     static constexpr int numRows = 48, numHeaders = 6, numEnds = 6;
     static constexpr int batchSize = 8, batchMs = 50;
@@ -100,6 +102,7 @@ private:
     void onCompleteURUTLD(double offsetHours);
     void renderingData(int shift, double offset);
     void forAsync();
+    void placeRest();
     void placeSlot(int i);
     void nextPageFnct(platform::Event&);
     void prevPageFnct(platform::Event&);

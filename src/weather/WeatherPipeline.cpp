@@ -105,7 +105,7 @@ void WeatherPipeline::okPopUpFnct() {
     peers_.clockFace.reset();
     Model& m = Model::instance();
     m.miaLocalita = peers_.popUpMeteo.miaLocalita;
-    peers_.settingPage.optionsSettings->city->setText(m.miaLocalita);
+    peers_.settingPage.optionsSettings->setCity(m.miaLocalita);
     peers_.preferences.writePreferences();
     updateCurrServiceMeteoPart2();
     leggoXML();
@@ -119,7 +119,7 @@ bool WeatherPipeline::checkCharCodeLocalita(const QString& city) {
     Model& m = Model::instance();
     m.meteoService = serviceMeteo1.codeName;
     prevServiceMeteo = &serviceMeteo1;
-    peers_.settingPage.optionsSettings->meteoServicetxt->setText(serviceMeteo1.smName);
+    peers_.settingPage.optionsSettings->setServiceName(serviceMeteo1.smName);
     peers_.settingPage.meteoServiceSM->setMeteoMode();
     return true;
 }
@@ -244,7 +244,7 @@ void WeatherPipeline::changeServiceBtnFnct() {
     if (!chosen)
         return; // the sub-menu only offers the two services
     peers_.preferences.writePreferences();
-    peers_.settingPage.optionsSettings->meteoServicetxt->setText(chosen->smName);
+    peers_.settingPage.optionsSettings->setServiceName(chosen->smName);
 }
 
 void WeatherPipeline::controlChangeMeteoServiceFnct() {

@@ -6,6 +6,7 @@
 #include "model/LangText.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
+#include "support/GlyphOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,25 @@ TEST(ForecastDayHeader, PlacedByColumnAndRedrawnInTheLanguage) {
     header.setDataDD("Friday", "1 ", "March", "", 2);
     EXPECT_EQ(header.x(), 1120);
     EXPECT_EQ(header.myDate->text(), "1 marzo");
+}
+
+TEST(ForecastDayHeader, AnArabicDateIsOneLineReadFromTheRight) {
+    HomeFixture f;
+    platform::Clip days(f.root, "days");
+    DaysDate header(&days);
+    Model::instance().currLang = "ar";
+    header.setDataDD("Monday", "<font size='27'>4</font> <font size='16'>", "January",
+                     "</font> 2027", 0);
+    const QString month = QString::fromUtf8("يناير");
+    ASSERT_EQ(header.myDate->text(), "4 " + month + " 2027");
+    // Day, month and year from the right, as an Arabic reader reads them.
+    const std::vector<double> x = pieceCentres(*header.myDate, {"4", month, "2027"});
+    EXPECT_GT(x[0], x[1]);
+    EXPECT_GT(x[1], x[2]);
+    // The same line in English stays left to right.
+    Model::instance().currLang = "en";
+    header.setLang();
+    const std::vector<double> en = pieceCentres(*header.myDate, {"4", "January", "2027"});
+    EXPECT_LT(en[0], en[1]);
+    EXPECT_LT(en[1], en[2]);
 }

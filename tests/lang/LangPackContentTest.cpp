@@ -135,7 +135,7 @@ TEST_F(LangPackContent, EveryLanguageHoldsExactlyTheEnglishKeysWithText) {
     const QStringList englishPrev = tagNames(texts("en", true));
     EXPECT_EQ(
         englishPlain.size(),
-        100); // with the photo page's messages and the names of controls that show only a picture
+        104); // with the photo page's messages and the names of controls that show only a picture
     EXPECT_EQ(englishPrev.size(), 72);
 
     for (const QString& code : kNodeOrder) {
@@ -173,6 +173,10 @@ TEST_F(LangPackContent, EnglishTextsAreTheOriginalWording) {
         {"imhere", "I'M HERE"},
         {"ShareInProgress", "Share in progress..."},
         {"skipAll", "skip all >"},
+        {"GPSreading", "GPS reading..."},
+        {"GPSnotActive", "GPS not active!"},
+        {"GeolocationNotSupported", "Geolocation is not supported!"},
+        {"GetItOnTheStore", "Get it on the store \u203A"},
         {"ThisApplicationIsDevelopedBy", "This application is developed by:"}};
     for (const auto& [key, text] : plain)
         EXPECT_EQ(str(node("en").firstChildElement(key).text()), text) << str(key);
@@ -241,6 +245,20 @@ TEST_F(LangPackContent, DayAndMonthNamesAreTranslatedAndDistinct) {
                     EXPECT_NE(str(text), str(key)) << "left in English";
                 }
             }
+        }
+    }
+}
+
+TEST_F(LangPackContent, MessagesOnceWrittenInEnglishOnlyAreTranslated) {
+    for (const QString key :
+         {"GPSreading", "GPSnotActive", "GeolocationNotSupported", "GetItOnTheStore"}) {
+        const QString english = node("en").firstChildElement(key).text();
+        for (const QString& code : kNodeOrder) {
+            if (code == "en")
+                continue;
+            const QString text = node(code).firstChildElement(key).text();
+            EXPECT_NE(str(text), str(english)) << str(key) << " left in English in " << str(code);
+            EXPECT_FALSE(text.contains(QStringLiteral("  "))) << str(key) << " in " << str(code);
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "location/GetLocation.h"
+#include "home/Clock.h"
+#include "home/OrologioBG.h"
 #include "location/PopUpMessage.h"
 #include "location/PopUpMeteo.h"
 #include "model/Preferences.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/TextField.h"
+#include "platform/scene/SceneBounds.h"
 #include "support/AppFixture.h"
 #include "support/Screens.h"
 
@@ -71,6 +75,33 @@ struct Fix : AppFixture {
 };
 
 } // namespace
+
+TEST(GetLocation, TheReadingMessageIsInTheLanguageInUse) {
+    AppFixture f;
+    f.clock.advance(100);
+    f.app->langPacks().clickRadioLangBtnFnct("de");
+    f.app->dispatch("clickMeteoTool");
+    screens(f.app).popUpMeteo->cliGps();
+    EXPECT_EQ(screens(f.app).popUpMessage->message->text(), "GPS wird gelesen...");
+}
+
+TEST(GetLocation, TheMessageCardHidesTheFaceBeneathIt) {
+    for (QSize screen : {QSize(480, 800), QSize(1080, 2400)}) {
+        SCOPED_TRACE(screen.height());
+        AppFixture f(screen);
+        f.clock.advance(100);
+        f.app->dispatch("clickMeteoTool");
+        screens(f.app).popUpMeteo->cliGps();
+        f.clock.advance(1000);
+        auto* card = static_cast<platform::Panel*>(screens(f.app).popUpMessage->child("card"));
+        // The camera button whole under it, and nothing seen through it.
+        EXPECT_TRUE(platform::sceneBounds(*card).contains(
+            platform::sceneBounds(*screens(f.app).bg->clock->sharelBtn)));
+        for (const QGradientStop& stop : card->brush().gradient()->stops())
+            EXPECT_EQ(stop.second.alpha(), 255);
+        EXPECT_EQ(screens(f.app).popUpMessage->alpha(), 1);
+    }
+}
 
 TEST(GetLocation, AFixIsGeocodedStoredAndFetchedOnce) {
     Fix f;

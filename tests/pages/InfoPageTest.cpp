@@ -1,6 +1,7 @@
 #include "pages/InfoPage.h"
 #include "home/Clock.h"
 #include "home/OrologioBG.h"
+#include "lang/LangPacks.h"
 #include "pages/SettingPage.h"
 #include "platform/controls/Bitmap.h"
 #include "platform/controls/TextField.h"
@@ -102,4 +103,12 @@ TEST(InfoPage, VersionLineCompanionLinkAndClosing) {
     f.stage.press({100, 400});
     f.stage.release({300, 400});
     EXPECT_FALSE(f.page()->isOpen());
+}
+
+TEST(InfoPage, TheStoreLinkFollowsTheLanguage) {
+    Info f;
+    const auto* store = static_cast<platform::TextField*>(f.page()->bannerDef->child("store"));
+    EXPECT_EQ(store->text(), QString::fromUtf8("Get it on the store \u203A"));
+    f.app->langPacks().clickRadioLangBtnFnct("pt");
+    EXPECT_EQ(store->text(), QString::fromUtf8("Dispon\u00edvel na loja \u203A"));
 }

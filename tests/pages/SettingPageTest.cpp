@@ -225,6 +225,68 @@ TEST(SettingsPage, TheLanguagesTexts) {
         EXPECT_LE(t->textWidth(), t->field().width()) << t->text().toStdString();
 }
 
+TEST(SettingsPage, EveryLabelStaysClearOfItsRowsValueInEveryLanguage) {
+    Settings f;
+    OptionsSettings* o = f.options();
+    const QString longCity = QStringLiteral("Saint petersburg, russian federation");
+    o->setCity(longCity);
+    const auto box = [](platform::Clip* c) { return platform::sceneBounds(*c); };
+    const auto drawn = [](platform::TextField* t) {
+        const QRectF r = t->textRect();
+        return QRectF(t->toStage(r.topLeft()), t->toStage(r.bottomRight())).normalized();
+    };
+    const auto row = [&](int i) { return box(o->find(QStringLiteral("r%1").arg(i))); };
+    const auto chevron = [&](int i) { return o->find(QStringLiteral("chevron%1").arg(i)); };
+    const struct {
+        platform::TextField* label;
+        int row;
+        platform::Clip* beside; // what shares the row with the label
+    } rows[] = {
+        {o->weatherService, 0, o->meteoServicetxt},
+        {o->weatherService, 0, chevron(0)},
+        {o->unitsLbl, 1, o->metric},
+        {o->changeCity, 2, o->city},
+        {o->changeCity, 2, chevron(2)},
+        {o->socialMeteoMode, 3, chevron(3)},
+        {o->vibrateOnTouch, 4, o->vibrateCheck},
+        {o->replayTutorial, 5, chevron(5)},
+        {o->languagesTxt, 7, chevron(7)},
+    };
+    for (const char* lang : {"en", "it", "ar", "de", "fr", "es", "pt", "ru", "tr"}) {
+        // Chosen while the page is closed, as on the language page.
+        f.page()->esci();
+        f.clock.advance(1000);
+        f.app->langPacks().clickRadioLangBtnFnct(lang);
+        for (const char* service : {"World Weather Online", "Open Weather Map"}) {
+            o->setServiceName(service);
+            f.page()->entra();
+            // Read as drawn, before anything is measured (which would lay the rows out).
+            std::vector<QRectF> labels;
+            for (const auto& r : rows)
+                labels.push_back(drawn(r.label));
+            for (std::size_t i = 0; i < std::size(rows); ++i) {
+                const auto& r = rows[i];
+                SCOPED_TRACE(std::string(lang) + ", " + service + ": " +
+                             r.label->text().toStdString());
+                const QRectF label = labels[i];
+                const QRectF other = dynamic_cast<platform::TextField*>(r.beside)
+                                         ? drawn(static_cast<platform::TextField*>(r.beside))
+                                         : box(r.beside);
+                ASSERT_FALSE(label.isEmpty());
+                // A clear gap between the two, on whichever side the language puts them.
+                EXPECT_GE(std::max(other.left() - label.right(), label.left() - other.right()), 8);
+                EXPECT_TRUE(row(r.row).contains(label));
+                // The labels of the panel share one size, never far below the design's.
+                EXPECT_EQ(r.label->style().size, o->labelSize());
+            }
+            EXPECT_GE(o->labelSize(), 16);
+        }
+        // The long city is cut, and shows it.
+        EXPECT_TRUE(o->city->shownText().endsWith(QChar(0x2026))) << lang;
+        EXPECT_EQ(o->city->text(), longCity);
+    }
+}
+
 TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     Settings f;
     OptionsSettings* o = f.options();
@@ -237,9 +299,10 @@ TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     const auto mirrored = [middle](const QRectF& r) {
         return QRectF(2 * middle - r.right(), r.top(), r.width(), r.height());
     };
-    EXPECT_EQ(at(o->weatherService), mirrored(label));
+    // Each text keeps its outer edge; its width is its share of the row in that language.
+    EXPECT_DOUBLE_EQ(at(o->weatherService).right(), mirrored(label).right());
     EXPECT_TRUE(o->weatherService->style().align & Qt::AlignRight);
-    EXPECT_EQ(at(o->meteoServicetxt), mirrored(value));
+    EXPECT_DOUBLE_EQ(at(o->meteoServicetxt).left(), mirrored(value).left());
     EXPECT_EQ(at(o->metricUnitsBtn), mirrored(metricTouch));
     EXPECT_LT(o->find("chevron0")->scaleX(), 0); // it points the other way
     // The controls are where they are drawn: imperial, then metric, tapped where they show.
@@ -255,6 +318,7 @@ TEST(SettingPage, ArabicLaysTheRowsOutFromTheRightAndBackAgain) {
     f.app->langPacks().clickRadioLangBtnFnct("en");
     f.app->langPacks().clickRadioLangBtnFnct("en");
     EXPECT_EQ(at(o->weatherService), label);
+    EXPECT_EQ(at(o->meteoServicetxt), value);
     EXPECT_EQ(at(o->metricUnitsBtn), metricTouch);
     EXPECT_TRUE(o->weatherService->style().align & Qt::AlignLeft);
     EXPECT_GT(o->find("chevron0")->scaleX(), 0);

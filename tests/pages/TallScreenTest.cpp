@@ -60,7 +60,7 @@ TEST(TallScreen, TheListsGrowWithTheScreenAndKeepTheirPlaceUnderTheirTitles) {
         const QRectF window = f.bounds(options);
         const QRectF lastRow = f.bounds(options + "/optionsSettings/rateMeBtn");
         EXPECT_EQ(window.contains(lastRow), c.everyRowShows);
-        EXPECT_EQ(screens(f.app).settingPage->optionsSettings->scrolls(), !c.everyRowShows);
+        EXPECT_EQ(screens(f.app).settingPage->optionsSettings->deltaScroll < 0, !c.everyRowShows);
         EXPECT_LE(window.bottom(), f.screen().bottom());
         const double optionsGap = window.top() - f.bounds("settingPage/pageTitle").top();
 

@@ -1,8 +1,14 @@
 #include "pages/Tutorial.h"
+#include "home/Clock.h"
+#include "home/Meteo.h"
+#include "home/OrologioBG.h"
+#include "lang/LangPacks.h"
 #include "location/PopUpMeteo.h"
 #include "pages/OptionsSettings.h"
 #include "pages/SettingPage.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/controls/InputField.h"
+#include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/SceneBounds.h"
 #include "platform/scene/StageView.h"
@@ -19,7 +25,7 @@
 namespace {
 
 struct Walk : AppFixture {
-    Walk() { clock.advance(100); }
+    explicit Walk(QSize screen = {480, 800}) : AppFixture(screen) { clock.advance(100); }
     Tutorial* t() const { return screens(app).tutorial; }
     void tapOn(platform::Clip* c) {
         const QPointF at = c->toStage(c->hitArea().center());
@@ -31,6 +37,17 @@ struct Walk : AppFixture {
                t()->child("content")->child(QString("step%1").arg(step))->visible();
     }
 };
+
+std::vector<platform::TextField*> textsIn(platform::Clip* c) {
+    std::vector<platform::TextField*> found;
+    for (platform::Clip* k : c->children()) {
+        if (auto* t = dynamic_cast<platform::TextField*>(k))
+            found.push_back(t);
+        const std::vector<platform::TextField*> deeper = textsIn(k);
+        found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    return found;
+}
 
 } // namespace
 
@@ -62,6 +79,75 @@ TEST(Tutorial, FourStepsTheSecondOpeningTheCityChooserThenRest) {
     EXPECT_EQ(f.t()->currStep, 1);
     // At rest the layer lets every touch through.
     EXPECT_TRUE(f.t()->hitArea().isEmpty());
+}
+
+TEST(Tutorial, RingsArrowsAndCaptionsFollowTheirControlsInEveryLanguageAndSize) {
+    using platform::sceneBounds;
+    const auto drawn = [](const platform::TextField* t) {
+        const QRectF r = t->textRect();
+        return QRectF(t->toStage(r.topLeft()), t->toStage(r.bottomRight())).normalized();
+    };
+    for (QSize screen : {QSize(480, 800), QSize(1080, 2400)}) {
+        for (const char* lang : {"en", "de", "ru", "pt", "tr", "ar"}) {
+            for (bool favourites : {false, true}) {
+                SCOPED_TRACE(std::string(lang) + " at " + std::to_string(screen.height()) +
+                             (favourites ? ", with favourites" : ""));
+                Walk f(screen);
+                if (favourites)
+                    Model::instance().favouriteCity = {"Rome, Italy"};
+                f.app->langPacks().clickRadioLangBtnFnct(lang);
+                f.app->startTutorial();
+                platform::Clip* content = f.t()->child("content");
+                // Every caption of a step on the screen, not far below its design's size.
+                const auto captionsFit = [&](int step) {
+                    for (platform::TextField* t :
+                         textsIn(content->child(QString("step%1").arg(step))))
+                        if (t->isVisible()) {
+                            const QRectF r = drawn(t);
+                            EXPECT_GE(r.left(), 0) << t->text().toStdString();
+                            EXPECT_LE(r.right(), 480) << t->text().toStdString();
+                            EXPECT_GE(t->style().size, 15) << t->text().toStdString();
+                            EXPECT_FALSE(t->shownText().endsWith(QChar(0x2026)));
+                        }
+                };
+                const auto rings = [&](const char* ring, platform::Clip* target) {
+                    platform::Clip* r = content->find(QString::fromLatin1(ring));
+                    const QRectF around = sceneBounds(*r), control = sceneBounds(*target);
+                    EXPECT_TRUE(around.contains(control)) << ring;
+                    EXPECT_LT(around.width(), control.width() + 24) << ring;
+                    EXPECT_NEAR(around.center().x(), control.center().x(), 1) << ring;
+                    EXPECT_NEAR(around.center().y(), control.center().y(), 1) << ring;
+                };
+                captionsFit(1);
+                f.tapOn(f.t()->nextBtn);
+                f.clock.advance(1000);
+                rings("step2/conditionsRing", screens(f.app).bg->clock->meteoTool);
+                captionsFit(2);
+                f.tapOn(f.t()->nextBtn);
+                f.clock.advance(1000);
+                PopUpMeteo* chooser = screens(f.app).popUpMeteo;
+                rings("step3/gpsRing", chooser->gpsBtn);
+                rings("step3/okRing", chooser->okBtn);
+                // The arrow ends on the field.
+                const QRectF tip = sceneBounds(*content->find("step3/arrow"));
+                const QRectF field = sceneBounds(*chooser->localitaLbl);
+                EXPECT_GT(tip.bottom(), field.top());
+                EXPECT_LT(tip.bottom(), field.center().y());
+                captionsFit(3);
+                f.tapOn(f.t()->nextBtn);
+                f.clock.advance(1000);
+                rings("step4/starRing", chooser->addRemFavBtn);
+                // The arrows' rings only where there are arrows.
+                EXPECT_EQ(content->find("step4/previousRing")->isVisible(), favourites);
+                EXPECT_EQ(content->find("step4/nextRing")->isVisible(), favourites);
+                if (favourites) {
+                    rings("step4/previousRing", chooser->arrowLeft);
+                    rings("step4/nextRing", chooser->arrowRight);
+                }
+                captionsFit(4);
+            }
+        }
+    }
 }
 
 TEST(Tutorial, SkipFromAnyStepAndReplayFromTheSettings) {

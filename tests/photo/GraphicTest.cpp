@@ -4,6 +4,7 @@
 #include "photo/Camera.h"
 #include "platform/controls/TextField.h"
 #include "support/AppFixture.h"
+#include "support/GlyphOrder.h"
 #include "support/Screens.h"
 #include "weather/ForecastDaily.h"
 #include "weather/WeatherPipeline.h"
@@ -123,4 +124,19 @@ TEST(WeatherOverlay, TheControllerHandsItTheForecastsFirstSlotAndEachLanguage) {
     EXPECT_EQ(f.temperature(), "7°C");
     EXPECT_EQ(f.g()->conditionLabel->text(),
               LangText::getLabelTranslate(LangText::currentNode(), "scattered clouds"));
+}
+
+TEST(WeatherOverlay, AnArabicDateIsOneLineReadFromTheRight) {
+    // Sunday the third of January.
+    AppFixture f({480, 800}, QDateTime(QDate(2027, 1, 3), QTime(9, 0)));
+    f.clock.advance(100);
+    f.app->langPacks().clickRadioLangBtnFnct("ar");
+    Graphic* g = screens(f.app).camera->graphic;
+    g->updateGraphic("Cairo, Egypt", "800", "20", "40", "sky is clear");
+    const platform::TextField& date = *g->dataText;
+    const QString month = QString::fromUtf8("يناير"), weekday = QString::fromUtf8("الأحد");
+    ASSERT_EQ(date.text(), "3 " + month + ", " + weekday);
+    const std::vector<double> x = pieceCentres(date, {"3", month, weekday});
+    EXPECT_GT(x[0], x[1]);
+    EXPECT_GT(x[1], x[2]);
 }

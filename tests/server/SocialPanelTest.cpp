@@ -3,6 +3,7 @@
 #include "model/ReadReply.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
+#include "platform/scene/SceneBounds.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
@@ -162,9 +163,9 @@ TEST(SocialList, DragRangeFollowsTheContentAndTheBanner) {
         bool data, banner;
         double top, bottom;
     } cases[] = {
-        {false, false, 265 - 500 - 3, 242},
-        {true, false, 265 - 38 * 29 - 3, 242},
-        {true, true, 265 - 38 * 29 - 3 - 75, 167},
+        {false, false, 265 - 500 - 3 - 62, 242},
+        {true, false, 265 - 38 * 29 - 3 - 62, 242},
+        {true, true, 265 - 38 * 29 - 3 - 62 - 75, 167},
     };
     for (const auto& c : cases) {
         PanelFixture f;
@@ -178,6 +179,21 @@ TEST(SocialList, DragRangeFollowsTheContentAndTheBanner) {
         EXPECT_EQ(f.list->x(), Lista::listX);
         f.dragList(3000);
         EXPECT_EQ(f.list->y(), c.bottom);
+    }
+}
+
+TEST(SocialList, TheLastRowCanBeScrolledClearOfTheMenuHandle) {
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "with the banner" : "without");
+        PanelFixture f;
+        f.fill(reply(30, "A"));
+        f.panel->updateRectangle(banner);
+        f.dragList(-5000);
+        const QRectF last = platform::sceneBounds(*f.list->rows.back());
+        const QRectF notch = platform::sceneBounds(*f.panel->notch);
+        EXPECT_LE(last.bottom(), notch.top());
+        // Still inside the window, not scrolled out of it.
+        EXPECT_GE(last.top(), f.list->mapRectToScene(f.list->boundingRect()).top());
     }
 }
 

@@ -330,7 +330,7 @@ TEST(ForecastPage, PagesTurnBySwipesWithinZeroToFour) {
     EXPECT_EQ(t.events,
               (QStringList{"showAdMobEvent", "hideAdMobEvent", "controlChangeMeteoServiceEvent"}));
     t.clock.advance(1000);
-    EXPECT_EQ(t.page->y(), -1000);
+    EXPECT_EQ(t.page->y(), ForecastDaily::Yout);
     EXPECT_FALSE(t.page->visible());
 
     // Entering at page 3 jumps there before the slide; tapping the logo closes.
@@ -510,4 +510,34 @@ TEST(ForecastPage, TheControllerFeedsThePage) {
     f.app->dispatch("updateUnitsInterfaceEvent");
     EXPECT_EQ(page->hourlyFcS[0]->temp->text(), "55°F");
     EXPECT_FALSE(page->timeLbl->text().isEmpty());
+}
+
+TEST(ForecastPage, TheSheetSlidesInFilledAndNeverShowsBelowTheScreen) {
+    // Opened while the rows are still being placed: they are all placed before the slide.
+    Page t;
+    t.page->getMeteo("Milan");
+    t.http.answerLast(true, forecastXml(dec23.addSecs(21 * 3600), 40));
+    t.http.answerLast(true, timeZone(0));
+    ASSERT_EQ(t.visibleRows(), 8);
+    t.page->entra(1);
+    EXPECT_EQ(t.visibleRows(), 40);
+    EXPECT_FALSE(t.page->placing());
+    t.clock.advance(1000);
+    EXPECT_EQ(t.visibleRows(), 40);
+
+    // The sheet ends at the screen's bottom, and is wholly above its top before it slides in.
+    for (QSize screen : {QSize(480, 800), QSize(1080, 2400)}) {
+        SCOPED_TRACE(screen.height());
+        AppFixture f(screen);
+        f.clock.advance(100);
+        ForecastDaily* page = screens(f.app).forecastDaily;
+        const QRectF shown = f.app->visibleArea();
+        page->entra();
+        for (const char* part : {"panel", "backdrop"})
+            EXPECT_LE(platform::sceneBounds(*page->child(part)).bottom(), shown.top()) << part;
+        f.clock.advance(1000);
+        for (const char* part : {"panel", "backdrop"})
+            EXPECT_NEAR(platform::sceneBounds(*page->child(part)).bottom(), shown.bottom(), 1)
+                << part;
+    }
 }

@@ -16,8 +16,18 @@ Panel::Panel(Clip* parent, const QString& name, const QRectF& rect, const QBrush
 }
 
 void Panel::setRect(const QRectF& r) {
+    if (r == rect_)
+        return;
     prepareGeometryChange();
     rect_ = r;
+    kept_ = QPixmap();
+    update();
+}
+
+void Panel::setRadius(double radius) {
+    if (radius == radius_)
+        return;
+    radius_ = radius;
     kept_ = QPixmap();
     update();
 }

@@ -17,7 +17,10 @@ public:
 
     void setRect(const QRectF& r);
     const QRectF& rect() const { return rect_; }
+    void setRadius(double radius);
+    double radius() const { return radius_; }
     void setBrush(const QBrush& b);
+    const QBrush& brush() const { return brush_; }
     void setPen(const QPen& p);
 
     QRectF boundingRect() const override { return rect_.adjusted(-1, -1, 1, 1); }

@@ -4,6 +4,7 @@
 #include "platform/drawing/Markup.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
@@ -105,6 +106,75 @@ double TextField::textHeight() const {
     return doc_ ? doc_->size().height() : 0;
 }
 
+const QTextDocument* TextField::document() const {
+    ensureLayout();
+    return doc_.get();
+}
+
+const QTextDocument* TextField::cutLine() const {
+    ensureLayout();
+    if (!doc_ || rich_ || style_.wrap || scrollH_ != 0 || doc_->idealWidth() <= field_.width())
+        return nullptr;
+    const QString cut =
+        QFontMetricsF(doc_->defaultFont()).elidedText(plain_, Qt::ElideRight, field_.width());
+    if (!cut_) {
+        cut_ = std::make_unique<QTextDocument>();
+        cut_->setDocumentMargin(0);
+        cut_->setUndoRedoEnabled(false);
+    }
+    if (cut_->toPlainText() != cut || cut_->defaultFont() != doc_->defaultFont()) {
+        cut_->setDefaultFont(doc_->defaultFont());
+        cut_->setDefaultTextOption(doc_->defaultTextOption());
+        cut_->setPlainText(cut);
+        cut_->setTextWidth(-1);
+        cut_->setTextWidth(cut_->idealWidth());
+    }
+    return cut_.get();
+}
+
+QString TextField::shownText() const {
+    const QTextDocument* cut = cutLine();
+    return cut ? cut->toPlainText() : plain_;
+}
+
+QPointF TextField::origin(const QTextDocument& doc) const {
+    double x = field_.left();
+    if (!style_.wrap) {
+        const double spare = field_.width() - doc.idealWidth();
+        if (style_.align & Qt::AlignHCenter)
+            x += spare / 2;
+        else if (style_.align & Qt::AlignRight)
+            x += spare;
+        if (spare < 0 && !(style_.align & Qt::AlignLeft))
+            x = field_.left(); // overflow: start
+    }
+    double y = field_.top();
+    if (style_.align & Qt::AlignVCenter)
+        y += (field_.height() - doc.size().height()) / 2;
+    else if (style_.align & Qt::AlignBottom)
+        y += field_.height() - doc.size().height();
+    return {x - scrollH_, y};
+}
+
+QRectF TextField::textRect() const {
+    ensureLayout();
+    if (!doc_ || plain_.isEmpty())
+        return {};
+    const QTextDocument* cut = cutLine();
+    const QTextDocument* doc = cut ? cut : doc_.get();
+    const QPointF at = origin(*doc);
+    double left = 0, width = doc->idealWidth();
+    if (style_.wrap) {
+        // The widest line, where the alignment puts it.
+        width = std::min(width, field_.width());
+        if (style_.align & Qt::AlignHCenter)
+            left = (field_.width() - width) / 2;
+        else if (style_.align & Qt::AlignRight)
+            left = field_.width() - width;
+    }
+    return QRectF(at.x() + left, at.y(), width, doc->size().height()).intersected(field_);
+}
+
 QRectF TextField::hitArea() const {
     const QRectF explicitArea = Clip::hitArea();
     return explicitArea.isEmpty() ? field_ : explicitArea;
@@ -141,7 +211,10 @@ void TextField::ensureLayout() const {
 void TextField::layOutDocument() const {
     doc_->setDefaultFont(Fonts::font(style_.face, style_.size, style_.bold));
     doc_->setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(style_.color.name()));
-    QTextOption opt(style_.align & Qt::AlignHorizontal_Mask);
+    // The direction of a paragraph is that of its first letter, so that a line mixing numbers
+    // and Arabic words reads as one right-to-left line; the alignment stays the field's own.
+    QTextOption opt((style_.align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+    opt.setTextDirection(Qt::LayoutDirectionAuto);
     opt.setWrapMode(style_.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     doc_->setDefaultTextOption(opt);
     // Re-apply the content so that the default font and colour reach it.
@@ -160,27 +233,14 @@ void TextField::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (plain_.isEmpty())
         return;
     ensureLayout();
+    const QTextDocument* cut = cutLine();
+    const QTextDocument* doc = cut ? cut : doc_.get();
     p->save();
     p->setClipRect(field_, Qt::IntersectClip);
-    double x = field_.left();
-    if (!style_.wrap) {
-        const double spare = field_.width() - doc_->idealWidth();
-        if (style_.align & Qt::AlignHCenter)
-            x += spare / 2;
-        else if (style_.align & Qt::AlignRight)
-            x += spare;
-        if (spare < 0 && !(style_.align & Qt::AlignLeft))
-            x = field_.left(); // overflow: start
-    }
-    double y = field_.top();
-    if (style_.align & Qt::AlignVCenter)
-        y += (field_.height() - doc_->size().height()) / 2;
-    else if (style_.align & Qt::AlignBottom)
-        y += field_.height() - doc_->size().height();
-    p->translate(x - scrollH_, y);
+    p->translate(origin(*doc));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, style_.color);
-    doc_->documentLayout()->draw(p, ctx);
+    doc->documentLayout()->draw(p, ctx);
     p->restore();
 }
 

@@ -43,6 +43,13 @@ public:
     double textWidth() const;
     double textHeight() const;
     const QRectF& field() const { return field_; }
+    // The laid-out text, for reading where its glyphs fall; null while the field is empty.
+    const QTextDocument* document() const;
+    // What the screen shows: a plain line too long for its field, and not scrolled, is cut
+    // with "…" rather than at a letter.
+    QString shownText() const;
+    // Where the text is drawn, within the field.
+    QRectF textRect() const;
     void setField(const QRectF& r);
     double scrollH() const { return scrollH_; }
     void setScrollH(double px);
@@ -58,6 +65,10 @@ private:
     // A change of the text, style or field after setTextToFit: the size is found first, for
     // the field and text it was set for.
     void settleFit() const;
+    // The line as cut to the field, or null when it fits.
+    const QTextDocument* cutLine() const;
+    // Where a document's top left is drawn in the field.
+    QPointF origin(const QTextDocument& doc) const;
 
     // Its size changes when a text to fit is laid out.
     mutable TextStyle style_;
@@ -70,7 +81,7 @@ private:
     bool rich_ = false;
     double scrollH_ = 0;
     mutable bool stale_ = true;
-    mutable std::unique_ptr<QTextDocument> doc_;
+    mutable std::unique_ptr<QTextDocument> doc_, cut_;
 };
 
 } // namespace platform

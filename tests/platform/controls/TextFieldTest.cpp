@@ -65,3 +65,46 @@ TEST(TextField, ATextToFitFollowsTheFieldItIsSetFor) {
     f.text->setStyle({.size = 30});
     EXPECT_EQ(f.text->style().size, 30);
 }
+
+TEST(TextField, ALineCutByItsFieldEndsWithAnEllipsis) {
+    const QString city = QStringLiteral("Saint petersburg, russian federation");
+    const QString arabic = QString::fromUtf8("سانت بطرسبرغ، الاتحاد الروسي");
+    struct Case {
+        QString text;
+        Qt::Alignment align;
+        double width;
+        double scroll;
+        bool cut;
+    };
+    const Case cases[] = {
+        {city, Qt::AlignLeft, 600, 0, false}, // fits: shown whole
+        {city, Qt::AlignLeft, 150, 0, true},   {city, Qt::AlignRight, 150, 0, true},
+        {city, Qt::AlignCenter, 150, 0, true}, {arabic, Qt::AlignRight, 120, 0, true},
+        {city, Qt::AlignLeft, 150, 40, false}, // scrolled, as a field being typed in is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        Field f;
+        f.text->setStyle({.size = 18, .align = c.align | Qt::AlignVCenter});
+        f.text->setField(QRectF(10, 0, c.width, 30));
+        f.text->setText(c.text);
+        f.text->setScrollH(c.scroll);
+        const QString shown = f.text->shownText();
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+        EXPECT_EQ(f.text->text(), c.text); // what is read out stays whole
+        if (c.cut) {
+            // Arabic letters keep their joined shape before the ellipsis (a zero-width joiner).
+            const QString kept = shown.chopped(1).remove(QChar(0x200D));
+            EXPECT_TRUE(c.text.startsWith(kept)) << shown.toStdString();
+            // Drawn within the field, with no letter cut at its edge.
+            const QRectF drawn = f.text->textRect();
+            EXPECT_GE(drawn.left(), 10 - 1e-9);
+            EXPECT_LE(drawn.right(), 10 + c.width + 1e-9);
+            EXPECT_GT(drawn.width(), c.width - 20);
+        }
+    }
+    // Rich text and wrapped text are not cut this way.
+    Field rich;
+    rich.text->setHtmlText("<b>" + city + "</b>");
+    EXPECT_EQ(rich.text->shownText(), city);
+}
