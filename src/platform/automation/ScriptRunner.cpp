@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -100,6 +101,11 @@ ScriptRunner::ScriptRunner(Stage& stage, StageView& view, std::function<QJsonObj
     : stage_(stage), view_(view), modelDump_(std::move(modelDump)), timer_(stage.clock(), 0) {
     // Taken out before it runs: what it runs may schedule the next step.
     timer_.onTimeout = [this] { std::exchange(pending_, {})(); };
+}
+
+ScriptRunner::~ScriptRunner() {
+    if (frames_.on)
+        stage_.clock().watchFrames({});
 }
 
 bool ScriptRunner::load(const QString& path, QString* error) {
@@ -250,6 +256,27 @@ void ScriptRunner::next() {
                                            : DeviceAnswers::Kind::Camera,
                              QFileInfo(line.mid(line.indexOf(' ') + 1)).absoluteFilePath());
             continue;
+        }
+        if (cmd == "frames") {
+            if (w.value(1) == "start" && w.size() == 2) {
+                frames_ = {.on = true};
+                stage_.clock().watchFrames([this](qint64 sinceLast) {
+                    if (sinceLast < 0)
+                        return; // the first frame of a movement follows a rest, not a frame
+                    ++frames_.frames;
+                    frames_.worstMs = std::max(frames_.worstMs, sinceLast);
+                });
+                continue;
+            }
+            if (w.value(1) == "stop" && w.size() == 3 && frames_.on) {
+                stage_.clock().watchFrames({});
+                std::printf("frames %s: %d frames, worst interval %lld ms\n", qPrintable(w[2]),
+                            frames_.frames, static_cast<long long>(frames_.worstMs));
+                std::fflush(stdout);
+                frames_ = {};
+                continue;
+            }
+            return fail("frames needs start, or stop NAME after a start");
         }
         if (cmd == "quit") {
             emit finished(0);
