@@ -35,6 +35,7 @@ public:
 
     // Content height the drag range is worked out from.
     double hLista = 500;
+    // Made with the first reply that holds readings: a row shows only once it holds one.
     std::array<MeteoDB*, numMax> rows{};
     UpdateData* updata;
 
@@ -71,6 +72,7 @@ private:
     void onRelease();
     void slideTo(double y);
     void fillBatch();
+    void buildRows();
 
     QRectF dragRect_;
     QJsonArray pending_;
