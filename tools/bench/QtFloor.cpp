@@ -42,8 +42,7 @@ private:
 std::optional<QSize> sizeOf(const char* text) {
     int w = 0, h = 0;
     char end = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &end) != 2 || w < 1 || h < 1 || w > 10000 ||
-        h > 10000)
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &end) != 2 || w < 1 || h < 1 || w > 10000 || h > 10000)
         return std::nullopt;
     return QSize(w, h);
 }

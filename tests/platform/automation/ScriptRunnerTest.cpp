@@ -235,8 +235,8 @@ TEST(ScriptFrames, StopReportsTheFramesSinceStartAndTheWorstInterval) {
     begin.start();
     end.start();
     testing::internal::CaptureStdout();
-    t.script.start({"frames start", "wait 600", "frames stop slide", "frames start",
-                    "wait 100", "frames stop rest", "quit"});
+    t.script.start({"frames start", "wait 600", "frames stop slide", "frames start", "wait 100",
+                    "frames stop rest", "quit"});
     t.clock.advance(1000);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(t.script.exitCode, 0);
