@@ -37,11 +37,6 @@ Lista::Lista(Clip* parent)
     setFlag(ItemHasNoContents, false);
     setFlag(ItemSendsGeometryChanges);
     setPos(listX, yDefault);
-    for (int i = 0; i < numMax; ++i) {
-        rows[i] = new MeteoDB(this, i + 1);
-        rows[i]->setPos(rowX, i * rowPitch);
-        rows[i]->setTouchTransparent();
-    }
     updata = new UpdateData(this, QStringLiteral("updata"));
     updata->setX(rowX);
     updata->setTouchTransparent();
@@ -50,9 +45,22 @@ Lista::Lista(Clip* parent)
     updateRectangle();
 }
 
+void Lista::buildRows() {
+    if (rows[0])
+        return;
+    // Under the refresh header, as they were laid before it when the list was made with them.
+    for (int i = 0; i < numMax; ++i) {
+        rows[i] = new MeteoDB(this, i + 1);
+        rows[i]->setPos(rowX, i * rowPitch);
+        rows[i]->setTouchTransparent();
+        rows[i]->stackBefore(updata);
+    }
+}
+
 bool Lista::populateData(const ReadReply& reply) {
     if (!reply.isObject)
         return false;
+    buildRows();
     hLista = rowPitch * (numMax - 1);
     updateRectangle();
     if (stage().dragged() == this) {
@@ -101,13 +109,15 @@ void Lista::setLang(const QDomElement& node) {
 }
 
 void Lista::updateUnits() {
+    if (!rows[0])
+        return; // none filled yet
     for (MeteoDB* row : rows)
         row->updateUnits();
 }
 
 void Lista::setShown(bool shown) {
     setVisible(shown);
-    if (shown)
+    if (shown && rows[0])
         for (MeteoDB* row : rows)
             row->settle();
 }

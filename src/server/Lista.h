@@ -38,6 +38,7 @@ public:
 
     // Content height the drag range is worked out from.
     double hLista = 500;
+    // Made with the first reply that holds readings: a row shows only once it holds one.
     std::array<MeteoDB*, numMax> rows{};
     UpdateData* updata;
 
@@ -74,6 +75,7 @@ private:
     void onRelease();
     void slideTo(double y);
     void fillBatch();
+    void buildRows();
 
     QRectF dragRect_;
     QJsonArray pending_;

@@ -107,12 +107,6 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
 
     days = new platform::Clip(this, QStringLiteral("days"));
     days->setTouchTransparent();
-    for (int i = 0; i < numHeaders; ++i)
-        daysDateS[i] = new DaysDate(days, QStringLiteral("daysDate%1").arg(i));
-    for (int i = 0; i < numRows; ++i)
-        hourlyFcS[i] = new HourlyFC(days, QStringLiteral("hourlyFC%1").arg(i));
-    for (int i = 0; i < numEnds; ++i)
-        closeElementS[i] = new CloseElement(days, QStringLiteral("closeElement%1").arg(i));
 
     bg_forecast_daily = new platform::Clip(this, QStringLiteral("bg_forecast_daily"));
     bg_forecast_daily->setTouchTransparent();
@@ -202,7 +196,20 @@ QUrl ForecastDaily::forecastUrl(const QString& c) const {
                 QUrl::StrictMode);
 }
 
+void ForecastDaily::buildDays() {
+    if (hourlyFcS[0])
+        return;
+    for (int i = 0; i < numHeaders; ++i)
+        daysDateS[i] = new DaysDate(days, QStringLiteral("daysDate%1").arg(i));
+    for (int i = 0; i < numRows; ++i)
+        hourlyFcS[i] = new HourlyFC(days, QStringLiteral("hourlyFC%1").arg(i));
+    for (int i = 0; i < numEnds; ++i)
+        closeElementS[i] = new CloseElement(days, QStringLiteral("closeElement%1").arg(i));
+}
+
 void ForecastDaily::hideAll() {
+    if (!hourlyFcS[0])
+        return; // nothing placed yet
     for (HourlyFC* r : hourlyFcS)
         r->hideThis();
     for (DaysDate* d : daysDateS)
@@ -391,6 +398,7 @@ QDateTime ForecastDaily::getDateByString(const QString& stamp) {
 }
 
 void ForecastDaily::renderingData(int shift, double offset) {
+    buildDays();
     timerDelay.stop();
     shift_ = shift;
     next_ = 0;
@@ -544,10 +552,12 @@ void ForecastDaily::setLang(const QDomElement& node) {
         labelOr(node, QStringLiteral("weatherCondition"), QStringLiteral("weather condition")));
     windLbl->setText(labelOr(node, QStringLiteral("wind"), QStringLiteral("wind")));
     layOutWhenSeen();
-    for (HourlyFC* r : hourlyFcS)
-        r->setLang(node);
-    for (DaysDate* d : daysDateS)
-        d->setLang();
+    if (hourlyFcS[0]) {
+        for (HourlyFC* r : hourlyFcS)
+            r->setLang(node);
+        for (DaysDate* d : daysDateS)
+            d->setLang();
+    }
     localLang = lang;
 }
 
@@ -559,6 +569,8 @@ void ForecastDaily::layOut() {
 }
 
 void ForecastDaily::updateUnits() {
+    if (!hourlyFcS[0])
+        return;
     for (HourlyFC* r : hourlyFcS)
         r->updateUnits();
 }

@@ -53,6 +53,8 @@ public:
     platform::Picture* plemy_logo_icon;
     platform::SwipeAI* swipe;
 
+    // Made when the first forecast is placed: until then the page shows none of them, and a
+    // start that builds no day's rows reaches its first frame sooner.
     std::array<HourlyFC*, numRows> hourlyFcS{};
     std::array<DaysDate*, numHeaders> daysDateS{};
     std::array<CloseElement*, numEnds> closeElementS{};
@@ -97,6 +99,7 @@ public:
     bool placing() const { return timerDelay.running(); }
 
 private:
+    void buildDays();
     void hideAll();
     void onComplete(const QByteArray& body);
     void onCompleteURUTLD(double offsetHours);

@@ -89,7 +89,7 @@ TEST(SocialList, AShortReplyFillsWhatItHoldsAndABadOneChangesNothing) {
     f.fill("[1, 2, 3]");
     EXPECT_TRUE(f.panel->bgInit->visible());
     EXPECT_EQ(f.list->hLista, 500);
-    EXPECT_FALSE(f.list->rows[0]->visible());
+    EXPECT_TRUE(!f.list->rows[0] || !f.list->rows[0]->visible()); // no row shows
 
     f.fill(reply(30, "A"));
     f.fill(reply(2, "B"));
@@ -259,9 +259,10 @@ TEST(SocialPanel, OutOfSightItsListIsHiddenAndRowsFilledMeanwhileAreFittedAsItOp
     const QString longName =
         "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, United Kingdom";
     PanelFixture f;
-    MeteoDB* row = f.list->rows[0];
+    // The rows are made with the first reply that holds readings.
+    const auto row = [&] { return f.list->rows[0]; };
     auto fitted = [&] {
-        return row->location->scaleX() < 1 && row->location->text().endsWith(QChar(0x2026));
+        return row()->location->scaleX() < 1 && row()->location->text().endsWith(QChar(0x2026));
     };
     f.dragPanel(200);
     ASSERT_TRUE(f.panel->closed);
@@ -271,7 +272,7 @@ TEST(SocialPanel, OutOfSightItsListIsHiddenAndRowsFilledMeanwhileAreFittedAsItOp
     f.fill(reply(1, longName));
     f.panel->openSocialMeteoFnct();
     EXPECT_TRUE(f.list->visible());
-    EXPECT_TRUE(fitted()) << row->location->text().toStdString();
+    EXPECT_TRUE(fitted()) << row()->location->text().toStdString();
 
     // Jumped shut and open, as the start mode does.
     f.panel->setOpenMode(false);
@@ -279,11 +280,11 @@ TEST(SocialPanel, OutOfSightItsListIsHiddenAndRowsFilledMeanwhileAreFittedAsItOp
     f.fill(reply(1, "Oslo"));
     f.fill(reply(1, longName));
     f.panel->setOpenMode(true);
-    EXPECT_TRUE(fitted()) << row->location->text().toStdString();
+    EXPECT_TRUE(fitted()) << row()->location->text().toStdString();
     // Open, a row is fitted as it fills.
     f.fill(reply(1, "Oslo"));
-    EXPECT_EQ(row->location->text(), "Oslo 1");
-    EXPECT_EQ(row->location->scaleX(), 1);
+    EXPECT_EQ(row()->location->text(), "Oslo 1");
+    EXPECT_EQ(row()->location->scaleX(), 1);
 }
 
 TEST(SocialPanel, HiddenUntilTheStartModeThenJumpsOrSlides) {

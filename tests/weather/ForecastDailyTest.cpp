@@ -83,7 +83,7 @@ struct Page : HomeFixture {
     HourlyFC* row(int i) const { return page->hourlyFcS[i]; }
     int visibleRows() const {
         return int(std::count_if(page->hourlyFcS.begin(), page->hourlyFcS.end(),
-                                 [](HourlyFC* r) { return r->visible(); }));
+                                 [](HourlyFC* r) { return r && r->visible(); }));
     }
     void swipe(QPointF from, QPointF to) {
         stage.press(from);

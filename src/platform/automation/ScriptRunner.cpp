@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -102,6 +103,11 @@ ScriptRunner::ScriptRunner(Stage& stage, StageView& view, std::function<QJsonObj
     timer_.onTimeout = [this] { std::exchange(pending_, {})(); };
 }
 
+ScriptRunner::~ScriptRunner() {
+    if (frames_.on)
+        stage_.clock().watchFrames({});
+}
+
 bool ScriptRunner::load(const QString& path, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -156,6 +162,7 @@ ScriptRunner::Command ScriptRunner::commandFor(const QString& name) {
         {QLatin1StringView("dump"), &ScriptRunner::dump},
         {QLatin1StringView("pick"), &ScriptRunner::answer},
         {QLatin1StringView("camera"), &ScriptRunner::answer},
+        {QLatin1StringView("frames"), &ScriptRunner::frames},
         {QLatin1StringView("quit"), &ScriptRunner::quit},
     };
     for (const auto& [word, command] : table)
@@ -301,6 +308,29 @@ ScriptRunner::Then ScriptRunner::answer(const Line& line) {
     answers_->answer(cmd == u"pick" ? DeviceAnswers::Kind::Picker : DeviceAnswers::Kind::Camera,
                      QFileInfo(line.rest()).absoluteFilePath());
     return Then::Next;
+}
+
+ScriptRunner::Then ScriptRunner::frames(const Line& line) {
+    const QStringList& w = line.words;
+    if (w.value(1) == u"start" && w.size() == 2) {
+        frames_ = {.on = true};
+        stage_.clock().watchFrames([this](qint64 sinceLast) {
+            if (sinceLast < 0)
+                return; // the first frame of a movement follows a rest, not a frame
+            ++frames_.frames;
+            frames_.worstMs = std::max(frames_.worstMs, sinceLast);
+        });
+        return Then::Next;
+    }
+    if (w.value(1) == u"stop" && w.size() == 3 && frames_.on) {
+        stage_.clock().watchFrames({});
+        std::printf("frames %s: %d frames, worst interval %lld ms\n", qPrintable(w[2]),
+                    frames_.frames, static_cast<long long>(frames_.worstMs));
+        std::fflush(stdout);
+        frames_ = {};
+        return Then::Next;
+    }
+    return stop("frames needs start, or stop NAME after a start");
 }
 
 ScriptRunner::Then ScriptRunner::quit(const Line&) {

@@ -25,6 +25,7 @@ class ScriptRunner : public QObject {
     Q_OBJECT
 public:
     ScriptRunner(Stage& stage, StageView& view, std::function<QJsonObject()> modelDump);
+    ~ScriptRunner() override;
 
     bool load(const QString& path, QString* error);
     void setLines(const QStringList& lines) { lines_ = lines; }
@@ -60,6 +61,7 @@ private:
     Then screenshot(const Line& line);
     Then dump(const Line& line);
     Then answer(const Line& line); // pick, camera
+    Then frames(const Line& line); // frames start, frames stop NAME
     Then quit(const Line& line);
     Then stop(const QString& message);
 
@@ -76,6 +78,13 @@ private:
     Timer timer_;
     std::function<void()> pending_; // what timer_ runs next
     DeviceAnswers* answers_ = nullptr;
+    // What "frames start" has seen so far: the frames that followed another, and the longest
+    // time between two of them.
+    struct FrameCount {
+        bool on = false;
+        int frames = 0;
+        qint64 worstMs = 0;
+    } frames_;
 };
 
 } // namespace platform

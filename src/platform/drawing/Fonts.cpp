@@ -62,21 +62,68 @@ void configure() {
     FcConfigDestroy(config);
 }
 
+namespace {
+
+// Families that only pages opened later use (the forecast's dates and labels, the photo's
+// numbers): their files are registered the first time a text asks for the family, so that
+// a start neither reads them into the font engine nor keeps what it read. The fonts of the
+// home screen, and the Arabic letters any text may hold, are registered at start.
+struct Deferred {
+    QLatin1StringView family;
+    QLatin1StringView filePrefix;
+    bool registered = false;
+};
+Deferred deferred[] = {{QLatin1StringView("Carlito"), QLatin1StringView("Carlito")},
+                       {QLatin1StringView("Dancing Script"), QLatin1StringView("DancingScript")}};
+
+Deferred* deferredFile(const QString& fileName) {
+    for (Deferred& d : deferred)
+        if (fileName.startsWith(d.filePrefix))
+            return &d;
+    return nullptr;
+}
+
+void addFont(const QString& path) {
+    // The fonts are stored uncompressed in the binary: handing the font engine the mapped
+    // bytes keeps several megabytes of copies out of the heap.
+    const QResource res(path);
+    if (res.compressionAlgorithm() == QResource::NoCompression)
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(res.data()), static_cast<qsizetype>(res.size())));
+    else
+        QFontDatabase::addApplicationFont(res.fileName());
+}
+
+bool loaded = false;
+
+// Registers a deferred family's files, once, when the embedded fonts are in use.
+void need(QLatin1StringView family) {
+    if (!loaded)
+        return;
+    for (Deferred& d : deferred) {
+        if (d.family != family || d.registered)
+            continue;
+        d.registered = true;
+        QDirIterator it(QStringLiteral(":/fonts"));
+        while (it.hasNext()) {
+            it.next();
+            if (deferredFile(it.fileName()) == &d)
+                addFont(it.filePath());
+        }
+    }
+}
+
+} // namespace
+
 void load() {
-    static bool loaded = false;
     if (loaded)
         return;
     loaded = true;
-    QDirIterator it(":/fonts");
+    QDirIterator it(QStringLiteral(":/fonts"));
     while (it.hasNext()) {
-        // The fonts are stored uncompressed in the binary: handing the font engine the mapped
-        // bytes keeps several megabytes of copies out of the heap.
-        const QResource res(it.next());
-        if (res.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                reinterpret_cast<const char*>(res.data()), static_cast<qsizetype>(res.size())));
-        else
-            QFontDatabase::addApplicationFont(res.fileName());
+        it.next();
+        if (!deferredFile(it.fileName()))
+            addFont(it.filePath());
     }
     // Arabic letters are not in Noto Sans itself; its Arabic companion fills them in.
     QFont::insertSubstitution("Noto Sans", "Noto Sans Arabic");
@@ -86,10 +133,14 @@ QStringList families(const QString& face) {
     const QString f = face.trimmed().toLower();
     if (f == "freeserif")
         return {"FreeSerif", "Noto Sans Arabic"};
-    if (f.startsWith("calibri"))
+    if (f.startsWith("calibri")) {
+        need(QLatin1StringView("Carlito"));
         return {"Carlito", "Noto Sans", "Noto Sans Arabic"};
-    if (f == "damion")
+    }
+    if (f == "damion") {
+        need(QLatin1StringView("Dancing Script"));
         return {"Dancing Script", "Noto Sans", "Noto Sans Arabic"};
+    }
     return {"Noto Sans", "Noto Sans Arabic"};
 }
 

@@ -12,7 +12,9 @@ namespace Fonts {
 // environment names a configuration. Call before the application object is made: Qt reads
 // the fonts once, when it first needs one.
 void configure();
-// Registers the fonts compiled into the binary. Safe to call more than once.
+// Registers the fonts compiled into the binary that a start uses; those of the faces only
+// later pages use are registered when families() first names them. Safe to call more than
+// once.
 void load();
 // The font families that stand for a face name of the app's markup ("Arial Unicode MS",
 // "FreeSerif", "Calibri", "Damion"); the interface font for any other name.

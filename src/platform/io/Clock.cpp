@@ -47,8 +47,10 @@ void Clock::FrameSubscription::reset() {
     if (it != clock_->frameHandlers_.end()) {
         *it->second = nullptr; // a frame in progress skips it
         clock_->frameHandlers_.erase(it);
-        if (clock_->frameHandlers_.empty())
+        if (clock_->frameHandlers_.empty()) {
+            clock_->lastFrameAt_ = -1;
             clock_->framesWantedChanged();
+        }
     }
     clock_ = nullptr;
 }
@@ -63,6 +65,11 @@ Clock::FrameSubscription Clock::onFrame(std::function<void()> fn) {
 }
 
 void Clock::runFrame() {
+    if (frameWatch_ && framesWanted()) { // a frame with nothing moving is no frame of a movement
+        const qint64 t = now();
+        frameWatch_(lastFrameAt_ < 0 ? -1 : t - lastFrameAt_);
+        lastFrameAt_ = t;
+    }
     // Handlers added during this frame wait for the next one; removed ones are skipped.
     std::vector<std::shared_ptr<std::function<void()>>> handlers;
     handlers.reserve(frameHandlers_.size());

@@ -50,6 +50,14 @@ public:
     // Runs fn once, as soon as the current handler has returned (a zero-delay timer).
     void post(std::function<void()> fn);
 
+    // Told at each frame the milliseconds since the frame before, or -1 for the first frame
+    // after a rest (nothing subscribed in between). For measuring how late frames come; it
+    // asks for no frames itself.
+    void watchFrames(std::function<void(qint64 sinceLast)> fn) {
+        frameWatch_ = std::move(fn);
+        lastFrameAt_ = -1;
+    }
+
 protected:
     explicit Clock(int fps);
 
@@ -79,6 +87,8 @@ private:
     Queue queue_;
     std::map<quint64, std::shared_ptr<std::function<void()>>> frameHandlers_;
     quint64 nextFrameId_ = 1;
+    std::function<void(qint64)> frameWatch_;
+    qint64 lastFrameAt_ = -1; // -1 at rest
 };
 
 // A timer in the manner of the app's pages: a delay, one shot or repeating, started, stopped

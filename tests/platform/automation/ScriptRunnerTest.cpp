@@ -225,3 +225,44 @@ TEST(ScriptPositions, BadPositionStopsTheScriptAtItsLine) {
         EXPECT_TRUE(t.presses.isEmpty() && t.releases.isEmpty()) << c.line; // nothing more ran
     }
 }
+
+TEST(ScriptFrames, StopReportsTheFramesSinceStartAndTheWorstInterval) {
+    Targets t;
+    // Something moves from 100 ms to 400 ms of the script's time: frames tick 60 times a second.
+    platform::Clock::FrameSubscription moving;
+    platform::Timer begin(t.clock, 100), end(t.clock, 400);
+    begin.onTimeout = [&] { moving = t.clock.onFrame([] {}); };
+    end.onTimeout = [&] { moving.reset(); };
+    begin.start();
+    end.start();
+    testing::internal::CaptureStdout();
+    t.script.start({"frames start", "wait 600", "frames stop slide", "frames start", "wait 100",
+                    "frames stop rest", "quit"});
+    t.clock.advance(1000);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(t.script.exitCode, 0);
+    // 300 ms of frames at 16 or 17 ms: the first follows a rest, so 17 intervals are timed.
+    EXPECT_NE(out.find("frames slide: 17 frames, worst interval 17 ms\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("frames rest: 0 frames, worst interval 0 ms\n"), std::string::npos) << out;
+}
+
+TEST(ScriptFrames, StopWithoutAStartOrANameStopsTheScript) {
+    for (const char* line : {"frames stop x", "frames", "frames start now"}) {
+        Targets t;
+        testing::internal::CaptureStderr();
+        t.script.start({line, "tap @a"});
+        t.clock.advance(100);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t.script.exitCode, 2) << line;
+        EXPECT_NE(err.find("frames needs start, or stop NAME after a start"), std::string::npos)
+            << line << ": " << err;
+        EXPECT_TRUE(t.presses.isEmpty()) << line;
+    }
+    Targets t; // "frames start" then "frames stop" alone: the name is missing
+    testing::internal::CaptureStderr();
+    t.script.start({"frames start", "frames stop"});
+    t.clock.advance(100);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.script.exitCode, 2);
+}

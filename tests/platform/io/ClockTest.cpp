@@ -77,3 +77,37 @@ TEST(Clock, WallClockFollowsVirtualTime) {
     EXPECT_EQ(clock.localTime().date(), QDate(2027, 1, 1));
     EXPECT_EQ(clock.localTime().time(), QTime(0, 0, 0));
 }
+
+// Frames at whatever times a test gives, as a loaded machine delivers them.
+class LateFrames : public platform::Clock {
+public:
+    LateFrames() : Clock(60) {}
+    qint64 now() const override { return now_; }
+    qint64 epochMs() const override { return now_; }
+    void frameAt(qint64 t) {
+        now_ = t;
+        runFrame();
+    }
+
+private:
+    qint64 now_ = 0;
+};
+
+TEST(Clock, FrameWatchIsToldEachIntervalAndARestBreaksTheChain) {
+    LateFrames clock;
+    std::vector<qint64> told;
+    clock.watchFrames([&](qint64 since) { told.push_back(since); });
+    auto sub = clock.onFrame([] {});
+    for (const qint64 t : {100, 117, 134, 190, 207})
+        clock.frameAt(t);
+    sub.reset(); // a rest: the next movement's first frame follows no frame
+    sub = clock.onFrame([] {});
+    clock.frameAt(900);
+    clock.frameAt(917);
+    EXPECT_EQ(told, (std::vector<qint64>{-1, 17, 17, 56, 17, -1, 17}));
+    sub.reset();
+    EXPECT_FALSE(clock.framesWanted()); // the watch itself asks for no frames
+    clock.watchFrames({});
+    clock.frameAt(1000);
+    EXPECT_EQ(told.size(), 7u);
+}
