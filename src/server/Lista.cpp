@@ -123,7 +123,7 @@ void Lista::setShown(bool shown) {
 }
 
 void Lista::updateRectangle() {
-    const double top = hMask - hLista - 3 - notchRoom - (bannerShown ? bannerRoom : 0);
+    const double top = windowBottom_ - fadeHeight - rowPitch - hLista;
     const double bottom = bannerShown ? 167 : 242;
     dragRect_ = QRectF(listX, top, 0, bottom - top);
     if (stage().dragged() != this && !tweening(Prop::Y))
@@ -160,6 +160,18 @@ void Lista::slideTo(double target) {
 
 QRectF Lista::boundingRect() const {
     return window().translated(-pos());
+}
+
+QRectF Lista::hitArea() const {
+    return area().translated(-pos());
+}
+
+void Lista::setWindowBottom(double y) {
+    if (y != windowBottom_) {
+        prepareGeometryChange();
+        windowBottom_ = y;
+    }
+    updateRectangle();
 }
 
 QPainterPath Lista::shape() const {

@@ -30,11 +30,8 @@ public:
     static constexpr double slideSeconds = 0.3;
     static constexpr int batchSize = 5;
     static constexpr int batchMs = 50;
-    // Room kept at the bottom for the home screen's permanent banner.
-    static constexpr double bannerRoom = 75;
-    // Room under the last row, so that it can be scrolled clear of the menu's handle, which
-    // stands over the middle of the list's bottom.
-    static constexpr double notchRoom = 62;
+    // The rows fade out over the window's last units; the last row scrolls up clear of them.
+    static constexpr double fadeHeight = 18;
 
     // Content height the drag range is worked out from.
     double hLista = 500;
@@ -60,12 +57,18 @@ public:
     // Where the list's y may be dragged, in the panel's coordinates.
     const QRectF& dragRect() const { return dragRect_; }
 
-    // The window the rows are seen through, in the panel's coordinates.
-    static QRectF window() { return QRectF(0, yDefault, 480, hMask); }
+    // The list's part of the panel, in the panel's coordinates: touches anywhere on it drag
+    // the list.
+    static QRectF area() { return QRectF(0, yDefault, 480, hMask); }
+    // The window the rows are seen through: the area down to where the panel ends it.
+    QRectF window() const { return QRectF(0, yDefault, 480, windowBottom_ - yDefault); }
+    // Works the drag range out again for it and the banner.
+    void setWindowBottom(double y);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    QRectF hitArea() const override { return boundingRect(); }
+    // Touches on the band beside the notch still scroll the list.
+    QRectF hitArea() const override;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -78,6 +81,7 @@ private:
     void buildRows();
 
     QRectF dragRect_;
+    double windowBottom_ = yDefault + hMask;
     QJsonArray pending_;
     int next_ = 0;
     platform::Timer batchTimer_;

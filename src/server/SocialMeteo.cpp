@@ -1,9 +1,12 @@
 #include "server/SocialMeteo.h"
 
 #include "model/Model.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/Picture.h"
 #include "platform/scene/Stage.h"
 #include "server/Lista.h"
+
+#include <QLinearGradient>
 
 using platform::Clip;
 
@@ -18,6 +21,15 @@ SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMete
     // The face's top edge and corners lie over the rows scrolling beneath them.
     auto* rim = new platform::Picture(this, QStringLiteral("rim"), QStringLiteral("socialRim"));
     rim->setTouchTransparent();
+    // The rows fade into the face (its colour there) at the window's bottom edge.
+    constexpr double fadeHeight = Lista::fadeHeight;
+    QLinearGradient fade(0, -fadeHeight, 0, 0);
+    fade.setColorAt(0, QColor(249, 245, 236, 0));
+    fade.setColorAt(1, QColor(249, 245, 236));
+    fadeOut = new platform::Panel(this, QStringLiteral("fadeOut"),
+                                  QRectF(14, -fadeHeight, 452, fadeHeight), fade);
+    fadeOut->setTouchTransparent();
+    fadeOut->setVisible(false); // over the rows, once there are some
     // The menu's handle stands over the bottom of the list; the face is cut away around it.
     notch = new platform::Picture(this, QStringLiteral("notch"), QStringLiteral("socialNotch"));
     notch->setTouchTransparent();
@@ -34,14 +46,19 @@ SocialMeteo::SocialMeteo(Clip* parent) : Clip(parent, QStringLiteral("socialMete
 }
 
 void SocialMeteo::populateData(const ReadReply& reply) {
-    if (lista->populateData(reply))
+    if (lista->populateData(reply)) {
         bgInit->setVisible(false);
+        fadeOut->setVisible(true);
+    }
 }
 
 void SocialMeteo::updateRectangle(bool bannerShown) {
+    notch->setPos(240, Lista::area().bottom() - (bannerShown ? bannerHeight : 0));
+    // A row's texts are longer than the room beside the notch: the rows are seen down to its
+    // top only.
     lista->bannerShown = bannerShown;
-    lista->updateRectangle();
-    notch->setPos(240, Lista::window().bottom() - (bannerShown ? bannerHeight : 0));
+    lista->setWindowBottom(notch->y() + notch->boundingRect().top());
+    fadeOut->setY(lista->window().bottom());
 }
 
 void SocialMeteo::setOpenY(double y) {

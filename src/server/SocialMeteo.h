@@ -21,6 +21,7 @@ public:
     Lista* lista;
     platform::Picture* bgInit;
     platform::Picture* notch;
+    platform::Clip* fadeOut;
 
     bool closed = false;
     // Where the panel's top stands when it is open.
@@ -37,8 +38,8 @@ public:
     // Jumps open or shut and shows the panel (hidden until the first call).
     void setOpenMode(bool open);
     void openSocialMeteoFnct();
-    // The list's drag range and what frames the menu's handle, with or without the permanent
-    // banner at the bottom.
+    // The list's drag range and window and what frames the menu's handle, with or without the
+    // permanent banner at the bottom.
     void updateRectangle(bool bannerShown);
 
     static constexpr double closedDrop = 360, dragDrop = 310, closeDrop = 50;

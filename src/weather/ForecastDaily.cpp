@@ -60,9 +60,12 @@ double numberOr(const QString& text, double fallback) {
 
 // The design canvas's height.
 constexpr double canvasHeight = 800;
+// The sheet's face begins at this y, in the sheet's coordinates, and its first row 11 lower;
+// while the sheet slides, as much of the face is left under the day's last row.
+constexpr double faceTop = 182, faceEdge = HourlyFC::firstRowY - faceTop;
 
-// A part of the page (its backdrop, its cream sheet) drawn down to the screen's bottom and no
-// further: what lies below would be the first thing to slide into sight, empty.
+// A part of the page (its backdrop, its cream sheet) drawn down to a given bottom and no
+// further: at rest the screen's, so that nothing empty lies below to slide into sight first.
 class Sheet : public platform::Picture {
 public:
     Sheet(platform::Clip* parent, const QString& element)
@@ -100,6 +103,8 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
     // The page covers the home screen while it is down, and from where its slide starts: it
     // takes every touch on it.
     setHitArea(QRectF(-400, -600, 1280, 2400));
+    // The sheet's height follows the page's slide.
+    setFlag(ItemSendsGeometryChanges);
     auto* backdrop = new Sheet(this, QStringLiteral("backdrop"));
     backdrop->setMouseEnabled(false);
     auto* panel = new Sheet(this, QStringLiteral("panel"));
@@ -174,13 +179,48 @@ void ForecastDaily::placeEdges() {
     city->Clip::setPos(cityX, cityY - margin);
     bg_forecast_daily->Clip::setPos(0, stripY - margin);
     days->Clip::setPos(days->x(), -margin);
-    if (auto* panel = static_cast<Sheet*>(child(QStringLiteral("panel")))) {
+    if (Clip* panel = child(QStringLiteral("panel")))
         panel->Clip::setPos(0, -margin);
-        // The screen's bottom, margin included, in the sheet's own coordinates.
-        panel->setBottom(canvasHeight + 2 * margin);
-    }
-    if (auto* backdrop = static_cast<Sheet*>(child(QStringLiteral("backdrop"))))
-        backdrop->setBottom(canvasHeight + margin);
+    fitSheet();
+}
+
+double ForecastDaily::contentBottom() const {
+    double bottom = faceTop;
+    const double left = widthPage * currPage;
+    auto reach = [&](const Clip* c) {
+        if (c && c->visible() && c->x() >= left && c->x() < left + widthPage)
+            bottom = std::max(bottom, c->y() + HourlyFC::rowPitch);
+    };
+    for (const HourlyFC* row : hourlyFcS)
+        reach(row);
+    for (const CloseElement* end : closeElementS)
+        reach(end);
+    return days->y() + bottom + faceEdge;
+}
+
+void ForecastDaily::fitSheet() {
+    auto* panel = static_cast<Sheet*>(child(QStringLiteral("panel")));
+    auto* backdrop = static_cast<Sheet*>(child(QStringLiteral("backdrop")));
+    if (!panel || !backdrop)
+        return; // still being made
+    // At rest the sheet reaches the screen's bottom, margin included. On its way in, the part
+    // of it in sight is the part of the current day's rows in sight, stretched so that both
+    // reach the screen's bottom together: the empty face under the rows only ever follows
+    // them in, and is rolled up before them on the way out.
+    const double top = -deltaH, atRest = canvasHeight + deltaH;
+    const double content = std::min(contentBottom(), atRest);
+    const double travel = y() - inPos();
+    const double inSight = travel + content - top;
+    const double bottom =
+        inSight > 0 ? top + inSight * (atRest - top) / (content - top) - travel : content;
+    panel->setBottom(bottom - panel->y());
+    backdrop->setBottom(bottom - backdrop->y());
+}
+
+QVariant ForecastDaily::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemPositionHasChanged)
+        fitSheet();
+    return platform::Page::itemChange(change, value);
 }
 
 // Loading.
@@ -485,6 +525,7 @@ void ForecastDaily::entra(int page) {
     placeRest();
     settle();
     settleDay(currPage);
+    fitSheet();
     platform::Page::entra();
 }
 

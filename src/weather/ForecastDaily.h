@@ -106,6 +106,10 @@ private:
     void renderingData(int shift, double offset);
     void forAsync();
     void placeRest();
+    // Where the current day's last row ends, with the sheet's edge under it, in the page's
+    // coordinates; the sheet's height follows it and the page's place.
+    double contentBottom() const;
+    void fitSheet();
     void placeSlot(int i);
     void nextPageFnct(platform::Event&);
     void prevPageFnct(platform::Event&);
@@ -118,6 +122,7 @@ private:
 
 protected:
     void placeEdges() override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void leaving() override;
     // The column labels fitted to their widths, once the page is seen.
     void layOut() override;

@@ -62,8 +62,10 @@ struct PanelFixture : HomeFixture {
 TEST(SocialList, RowsFillFiveAtATimeFiftyMillisecondsApart) {
     PanelFixture f;
     EXPECT_TRUE(f.panel->bgInit->visible());
+    EXPECT_FALSE(f.panel->fadeOut->visible()); // the placeholder is not faded
     f.panel->populateData(ReadReply::parse(reply(30, "A")));
     EXPECT_FALSE(f.panel->bgInit->visible());
+    EXPECT_TRUE(f.panel->fadeOut->visible());
     auto filled = [&] {
         int n = 0;
         for (MeteoDB* row : f.list->rows)
@@ -163,9 +165,11 @@ TEST(SocialList, DragRangeFollowsTheContentAndTheBanner) {
         bool data, banner;
         double top, bottom;
     } cases[] = {
-        {false, false, 265 - 500 - 3 - 62, 242},
-        {true, false, 265 - 38 * 29 - 3 - 62, 242},
-        {true, true, 265 - 38 * 29 - 3 - 62 - 75, 167},
+        // The last row's bottom 18 above the window's, which ends at the notch's top: 240,
+        // or 76 higher with the banner.
+        {false, false, 240 - 18 - 38 - 500, 242},
+        {true, false, 240 - 18 - 38 - 38 * 29, 242},
+        {true, true, 240 - 18 - 38 - 38 * 29 - 76, 167},
     };
     for (const auto& c : cases) {
         PanelFixture f;
@@ -191,22 +195,27 @@ TEST(SocialList, TheLastRowCanBeScrolledClearOfTheMenuHandle) {
         f.dragList(-5000);
         const QRectF last = platform::sceneBounds(*f.list->rows.back());
         const QRectF notch = platform::sceneBounds(*f.panel->notch);
+        const QRectF window = f.list->mapRectToScene(f.list->boundingRect());
         EXPECT_LE(last.bottom(), notch.top());
-        // Still inside the window, not scrolled out of it.
-        EXPECT_GE(last.top(), f.list->mapRectToScene(f.list->boundingRect()).top());
+        // Above the window's fading edge, and still inside the window, not scrolled out of it.
+        EXPECT_LE(last.bottom(), window.bottom() - Lista::fadeHeight);
+        EXPECT_GE(last.top(), window.top());
     }
 }
 
 TEST(SocialList, RowsAreSeenOnlyThroughTheWindowAndTouchesGoToTheList) {
     PanelFixture f;
     f.fill(reply(30, "A"));
+    // Down to the top of the notch, 60 above the screen's bottom.
     const QRectF window = f.list->mapRectToScene(f.list->boundingRect());
-    EXPECT_EQ(window, QRectF(0, 535, 480, 265));
+    EXPECT_EQ(window, QRectF(0, 535, 480, 205));
     f.dragList(-300);
     EXPECT_EQ(f.list->mapRectToScene(f.list->boundingRect()), window);
-    // Rows scrolled up behind the grip and the clock take no touches there.
+    // Rows scrolled up behind the grip and the clock take no touches there; beside the notch,
+    // below the window, a touch still drags the list.
     EXPECT_EQ(f.root->hitTest(QPointF(240, 400)), nullptr);
     EXPECT_EQ(f.root->hitTest(QPointF(240, 700)), f.list);
+    EXPECT_EQ(f.root->hitTest(QPointF(100, 780)), f.list);
     EXPECT_NE(f.root->hitTest(QPointF(240, 517)), f.list);
 }
 

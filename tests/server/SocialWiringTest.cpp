@@ -3,6 +3,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/TextField.h"
 #include "platform/devices/Vibrator.h"
+#include "platform/scene/SceneBounds.h"
 #include "server/BtnSocMetShow.h"
 #include "server/Lista.h"
 #include "server/MeteoDB.h"
@@ -12,7 +13,9 @@
 #include "support/Screens.h"
 #include "widgets/UpdateData.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -26,7 +29,7 @@ const char* const rows =
 
 // The controller started on a first run: the preferences written and read back.
 struct SocialApp : AppFixture {
-    SocialApp() { clock.advance(100); }
+    explicit SocialApp(QSize screen = {480, 800}) : AppFixture(screen) { clock.advance(100); }
     SocialMeteo* panel() const { return screens(app).socialMeteo; }
     MeteoDB* row(int i) const { return screens(app).socialMeteo->lista->rows[i - 1]; }
     QString stored() {
@@ -149,11 +152,61 @@ TEST(SocialWiring, UnitsLanguageAndBannerReachTheList) {
     const double top = f.panel()->lista->dragRect().top();
     Model::instance().showEverADMob = true;
     f.app->updateAdEverElem();
-    EXPECT_EQ(f.panel()->lista->dragRect().top(), top - 75);
+    EXPECT_EQ(f.panel()->lista->dragRect().top(), top - 76);
     EXPECT_EQ(f.panel()->lista->dragRect().bottom(), 167);
     // The cut-out around the menu's handle follows it up above the banner.
     EXPECT_EQ(f.panel()->notch->toStage({}).y() - screens(f.app).myMenu->btnMenu->toStage({}).y(),
               34);
+}
+
+// Thirty readings with the longest texts a row shows: two-digit days, months and hours, and
+// places longer than their column.
+QString longestRows() {
+    const qint64 ts =
+        QDateTime(QDate(2027, 12, 28), QTime(23, 59, 59), QTimeZone::utc()).toSecsSinceEpoch();
+    QString json = QStringLiteral(R"({"param":{},"righe":[)");
+    for (int i = 1; i <= Lista::numMax; ++i)
+        json += QStringLiteral(R"(%1{"conditions":"389","location":"Saint Petersburg, Russian )"
+                               R"(Federation %2","temperature":"-38","humidity":"100","ts":%3})")
+                    .arg(i > 1 ? "," : "")
+                    .arg(i)
+                    .arg(ts);
+    return json + "]}";
+}
+
+TEST(SocialWiring, AtRestNoRowsTextIsDrawnUnderTheMenuHandlesNotch) {
+    for (QSize screen : {QSize(480, 800), QSize(1080, 2400)}) {
+        for (bool banner : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 high, banner %2")
+                             .arg(screen.height())
+                             .arg(banner)
+                             .toStdString());
+            SocialApp f(screen);
+            Model::instance().showEverADMob = banner;
+            f.app->updateAdEverElem();
+            f.panel()->setOpenMode(true);
+            f.readReply(longestRows());
+            f.clock.advance(1000);
+            const QRectF notch = platform::sceneBounds(*f.panel()->notch);
+            const Lista* list = f.panel()->lista;
+            const QRectF window = list->mapRectToScene(list->boundingRect());
+            ASSERT_LE(window.top(), notch.top());
+            int seen = 0;
+            for (const MeteoDB* row : list->rows) {
+                for (const platform::TextField* text :
+                     {row->num, row->location, row->dateGMT, row->temperature, row->humidity}) {
+                    ASSERT_FALSE(text->text().isEmpty());
+                    const QRectF shown = text->mapRectToScene(text->textRect()).intersected(window);
+                    if (shown.isEmpty())
+                        continue;
+                    ++seen;
+                    EXPECT_FALSE(shown.intersects(notch))
+                        << row->index << " " << text->text().toStdString();
+                }
+            }
+            EXPECT_GE(seen, 5 * (banner ? 2 : 4)); // the rows above the notch are read
+        }
+    }
 }
 
 TEST(SocialWiring, ANewStartModeShowsOrHidesThePanelAtOnceButLastWaits) {

@@ -541,3 +541,45 @@ TEST(ForecastPage, TheSheetSlidesInFilledAndNeverShowsBelowTheScreen) {
                 << part;
     }
 }
+
+TEST(ForecastPage, TheSheetsFirstFramesInSightHoldTheDaysRows) {
+    // A day of one row and one of eight, on the design canvas and with a tall screen's margin.
+    for (double margin : {0.0, 133.0}) {
+        for (int day : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("margin %1, day %2").arg(margin).arg(day).toStdString());
+            Page t;
+            t.page->setMargin(margin);
+            t.load(forecastXml(dec23.addSecs(21 * 3600), 40), timeZone(0));
+            const QRectF screen(0, -margin, 480, 800 + 2 * margin);
+            const platform::Clip* sheet = t.page->child("panel");
+            // Where the day's rows and the piece that closes them end, on the screen.
+            auto rowsBottom = [&] {
+                double bottom = -1e9;
+                for (platform::Clip* c : t.page->days->children())
+                    if (c->visible() &&
+                        (qobject_cast<HourlyFC*>(c) || qobject_cast<CloseElement*>(c)) &&
+                        c->x() == 560 * day)
+                        bottom = std::max(bottom, platform::sceneBounds(*c).bottom());
+                return bottom;
+            };
+            int framesSeen = 0;
+            auto everyFrame = [&] {
+                for (int ms = 0; ms < 700; ms += 10) {
+                    t.clock.advance(10);
+                    const QRectF shown = platform::sceneBounds(*sheet).intersected(screen);
+                    // More of the sheet than the edge under the last row: the rows are in sight.
+                    if (shown.height() > 12) {
+                        ++framesSeen;
+                        EXPECT_GT(rowsBottom(), screen.top()) << ms << " ms";
+                    }
+                }
+            };
+            t.page->entra(day);
+            everyFrame();
+            EXPECT_NEAR(platform::sceneBounds(*sheet).bottom(), screen.bottom(), 1);
+            t.page->esci();
+            everyFrame();
+            EXPECT_GT(framesSeen, 20);
+        }
+    }
+}
