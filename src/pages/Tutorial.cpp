@@ -315,6 +315,10 @@ void Tutorial::setXmlLang(const QDomElement& node) {
 }
 
 void Tutorial::resetLang() {
+    // At rest none of it shows, and a step that opens lays its texts out in the language then:
+    // fitting them now would only slow every start after the first.
+    if (!content_->visible())
+        return;
     for (const Text& t : texts_) {
         const QString text = LangText::text(xmlLang, t.key);
         platform::PageParts::fitText(t.field, text.isEmpty() ? t.field->text() : text, t.size);
