@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class ServiceMeteo;
 class VibrationAI;
 
 // The app's one shared state. Every part reads and writes its fields directly; whoever changes

@@ -402,14 +402,9 @@ std::vector<OptionsSettings::LabelRoom> OptionsSettings::labelRooms() {
 void OptionsSettings::layOut() {
     // The two units read as a pair: one size for both. Measured here, when the panel is first
     // seen, not with every language: each measure lays the texts out.
-    auto* metricTxt = static_cast<TextField*>(metric->child(QStringLiteral("txt1")));
-    auto* imperialTxt = static_cast<TextField*>(imperial->child(QStringLiteral("txt1")));
-    const double unitSize = std::min(metricTxt->style().size, imperialTxt->style().size);
-    for (TextField* t : {metricTxt, imperialTxt}) {
-        platform::TextStyle style = t->style();
-        style.size = unitSize;
-        t->setStyle(style);
-    }
+    platform::PageParts::shareSize(
+        {static_cast<TextField*>(metric->child(QStringLiteral("txt1"))),
+         static_cast<TextField*>(imperial->child(QStringLiteral("txt1")))});
     const std::vector<LabelRoom> rooms = labelRooms();
     // One size for every label: the largest at which each fits its room, on one line or two.
     double size = labelLargest;

@@ -293,15 +293,10 @@ void Tutorial::placePlates() {
 }
 
 void Tutorial::fitButtons() {
-    // The two buttons read as a pair: one size, that of the one that had to shrink most.
-    auto* skip = static_cast<TextField*>(skipBtn->child(QStringLiteral("txt")));
-    auto* next = static_cast<TextField*>(nextBtn->child(QStringLiteral("txt")));
-    const double size = std::min(skip->style().size, next->style().size);
-    for (TextField* t : {skip, next}) {
-        platform::TextStyle style = t->style();
-        style.size = size;
-        t->setStyle(style);
-    }
+    // The two buttons read as a pair.
+    platform::PageParts::shareSize(
+        {static_cast<TextField*>(skipBtn->child(QStringLiteral("txt"))),
+         static_cast<TextField*>(nextBtn->child(QStringLiteral("txt")))});
 }
 
 QRectF Tutorial::hitArea() const {

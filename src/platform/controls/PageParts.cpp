@@ -6,6 +6,8 @@
 
 #include <QLinearGradient>
 
+#include <algorithm>
+
 namespace platform::PageParts {
 
 platform::Clip* backdrop(platform::Clip* page, const QRectF& area) {
@@ -37,6 +39,17 @@ void setTitle(platform::Clip* pageTitle, const QString& text) {
 
 void fitText(platform::TextField* field, const QString& text, double size) {
     field->setTextToFit(text, size, 12);
+}
+
+void shareSize(std::initializer_list<platform::TextField*> fields) {
+    double size = 0;
+    for (const platform::TextField* f : fields)
+        size = size == 0 ? f->style().size : std::min(size, f->style().size);
+    for (platform::TextField* f : fields) {
+        platform::TextStyle style = f->style();
+        style.size = size;
+        f->setStyle(style);
+    }
 }
 
 platform::Clip* backButton(platform::Clip* page, double x, std::function<QString()> name) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace platform {
 class Clip;
@@ -30,6 +31,8 @@ void setTitle(platform::Clip* pageTitle, const QString& text);
 // Sets a text in the given size, or smaller when the long words of a language do not fit its
 // field: smaller rather than cut.
 void fitText(platform::TextField* field, const QString& text, double size);
+// Texts that read as a pair take one size: that of the one that had to shrink most.
+void shareSize(std::initializer_list<platform::TextField*> fields);
 // A round back button; `name` is what assistive technology reads of it.
 platform::Clip* backButton(platform::Clip* page, double x, std::function<QString()> name);
 // A rounded row of the options' dark glass.
