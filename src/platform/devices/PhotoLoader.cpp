@@ -24,34 +24,22 @@ PhotoLoader::Pending PhotoLoader::fit(const QImage& image, int shorterSide, Done
 }
 
 PhotoLoader::Pending PhotoLoader::run(Work work, Done done) {
-    Pending handle;
-    handle.state_ = std::make_shared<Pending::State>(Pending::State{std::move(done)});
-    const std::weak_ptr<Pending::State> weak = handle.state_;
-    // On the GUI thread: the waiter may replace its handle from inside the answer, so the
-    // callback is moved out first and the state kept alive until it returns.
-    auto deliver = [weak](Result result) {
-        const auto state = weak.lock();
-        if (!state)
-            return;
-        state->finished = true;
-        const Done answer = std::move(state->done);
-        answer(std::move(result));
-    };
+    auto [handle, deliver] = Pending::waitingWith(std::move(done));
     if (runs_ == Runs::InPlace) {
         clock_.post([deliver, result = work()]() mutable { deliver(std::move(result)); });
-        return handle;
+        return std::move(handle);
     }
     // The worker only asks whether the load is still wanted; it never owns the state, so the
     // waiter's callback is never destroyed off the GUI thread.
-    worker_.start([this, weak, work = std::move(work), deliver]() {
-        if (weak.expired())
+    worker_.start([this, work = std::move(work), deliver]() {
+        if (!deliver.wanted())
             return;
         Result result = work();
         QMetaObject::invokeMethod(
             &gui_, [deliver, result = std::move(result)]() mutable { deliver(std::move(result)); },
             Qt::QueuedConnection);
     });
-    return handle;
+    return std::move(handle);
 }
 
 bool PhotoLoader::waitForWorker(int boundMs) {

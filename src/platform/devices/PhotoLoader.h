@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/devices/PhotoFile.h"
+#include "platform/io/Pending.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -26,26 +27,8 @@ public:
     // once, with the answer posted on the clock.
     enum class Runs { OnWorker, InPlace };
 
-    // A load under way, owned by whoever waits for it: destroying or replacing it abandons the
-    // load, and its answer is dropped.
-    class Pending {
-    public:
-        Pending() = default;
-        Pending(Pending&&) noexcept = default;
-        Pending& operator=(Pending&&) noexcept = default;
-        Pending(const Pending&) = delete;
-        Pending& operator=(const Pending&) = delete;
-        bool pending() const { return state_ && !state_->finished; }
-        void cancel() { state_.reset(); }
-
-    private:
-        friend class PhotoLoader;
-        struct State {
-            Done done;
-            bool finished = false;
-        };
-        std::shared_ptr<State> state_;
-    };
+    // A load under way, owned by whoever waits for it.
+    using Pending = platform::Pending<Result>;
 
     PhotoLoader(Clock& clock, Runs runs);
     // Drops the loads not started and waits for the one being decoded.

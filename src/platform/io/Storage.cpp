@@ -20,28 +20,14 @@ bool Storage::exists(const QString& name) const {
     return QFile::exists(path(name));
 }
 
-bool Storage::Pending::pending() const {
-    return state_ && !state_->finished;
-}
-
 Storage::Pending Storage::load(const QString& name, Loaded done) const {
     std::optional<QByteArray> bytes;
     QFile f(path(name));
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
-    Pending handle;
-    handle.state_ = std::make_shared<Pending::State>(Pending::State{std::move(done)});
-    clock_.post([weak = std::weak_ptr(handle.state_), bytes = std::move(bytes)]() mutable {
-        const auto state = weak.lock();
-        if (!state)
-            return;
-        // The waiter may replace its handle from inside the completion: the callback is moved
-        // out first and the state kept alive until it returns.
-        state->finished = true;
-        const Loaded done = std::move(state->done);
-        done(std::move(bytes));
-    });
-    return handle;
+    auto [handle, deliver] = Pending::waitingWith(std::move(done));
+    clock_.post([deliver, bytes = std::move(bytes)]() mutable { deliver(std::move(bytes)); });
+    return std::move(handle);
 }
 
 bool Storage::write(const QString& name, const QByteArray& bytes) const {

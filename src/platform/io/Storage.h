@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/io/Clock.h"
+#include "platform/io/Pending.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,22 +19,8 @@ class Storage {
 public:
     using Loaded = std::function<void(std::optional<QByteArray>)>;
 
-    // A load under way, owned by whoever waits for it: destroying or replacing it abandons the
-    // load, so a completion never reaches an object that has gone.
-    class Pending {
-    public:
-        Pending() = default;
-        bool pending() const;
-        void cancel() { state_.reset(); }
-
-    private:
-        friend class Storage;
-        struct State {
-            Loaded done;
-            bool finished = false;
-        };
-        std::shared_ptr<State> state_;
-    };
+    // A load under way, owned by whoever waits for it.
+    using Pending = platform::Pending<std::optional<QByteArray>>;
 
     Storage(Clock& clock, const QString& dir);
 
