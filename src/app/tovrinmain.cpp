@@ -53,7 +53,8 @@ tovrinmain::tovrinmain(platform::Stage& stage, AppServices services, QSize scree
       fullScreenHeight(std::max(screen.width(), screen.height())),
       widthFactor(fullScreenWidth / appOriginalWidth),
       heightFactor(fullScreenHeight / appOriginalHeight), toTimer(stage.clock(), 2000, true),
-      services_(services), tick_(stage.clock(), 0) {
+      services_(services), tick_(stage.clock(), 0), artAhead_(stage.clock()),
+      artAheadDue_(stage.clock(), 1000) {
     const platform::Config& config = services_.config;
     debug = config.flag("app", "debug", false);
 
@@ -168,6 +169,9 @@ void tovrinmain::init() {
     // the first server reply after that is handled in full.
     armParseData();
     document_->initDocument();
+    // 13. The forecast page's art, ahead of its first slide.
+    artAheadDue_.onTimeout = [this] { forecastDaily->drawArtAhead(artAhead_); };
+    artAheadDue_.start();
 }
 
 QRectF tovrinmain::backdropArea() const {

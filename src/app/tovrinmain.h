@@ -5,6 +5,7 @@
 #include "model/Preferences.h"
 #include "model/ServiceDocument.h"
 #include "model/TimeParts.h"
+#include "platform/drawing/ArtAhead.h"
 #include "platform/io/Clock.h"
 #include "platform/scene/Clip.h"
 #include "platform/scene/Stage.h"
@@ -178,4 +179,8 @@ private:
     std::unique_ptr<WeatherPipeline> weather_;
     // Wakes the time tick on each new second of the wall clock.
     platform::Timer tick_;
+    // A moment after the start, when the window has its size, the art that a page's first
+    // opening would draw is drawn ahead, while nothing moves.
+    platform::ArtAhead artAhead_;
+    platform::Timer artAheadDue_;
 };

@@ -6,6 +6,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/SwipeAI.h"
 #include "platform/controls/TextField.h"
+#include "platform/drawing/ArtAhead.h"
 #include "platform/scene/Stage.h"
 #include "weather/ApiKeys.h"
 #include "weather/CloseElement.h"
@@ -170,6 +171,18 @@ ForecastDaily::ForecastDaily(platform::Clip* parent, platform::Http& http, QStri
 }
 
 ForecastDaily::~ForecastDaily() = default;
+
+void ForecastDaily::drawArtAhead(platform::ArtAhead& ahead) const {
+    // Each of these takes a small phone several milliseconds to draw at its screen's pixels;
+    // all at once, on the page's first slide, they would hold it up by several frames.
+    const QString art = QStringLiteral("forecastPage");
+    const double sheet = platform::Picture::deviceScaleIn(*this);
+    const double row = platform::Picture::deviceScaleIn(*days);
+    ahead.add(art, QStringLiteral("backdrop"), sheet);
+    ahead.add(art, QStringLiteral("panel"), sheet);
+    ahead.add(art, QStringLiteral("stripe"), row);
+    ahead.add(art, QStringLiteral("stripeEnd"), row);
+}
 
 void ForecastDaily::placeEdges() {
     const double margin = deltaH;

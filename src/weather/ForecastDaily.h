@@ -16,6 +16,7 @@ class CloseElement;
 class DaysDate;
 class HourlyFC;
 namespace platform {
+class ArtAhead;
 class FrameClip;
 class Picture;
 class SwipeAI;
@@ -70,6 +71,9 @@ public:
     void entra() override { entra(-1); }
     void setLang(const QDomElement& node);
     void updateUnits();
+    // The page's large art, asked to be drawn before the page first slides down, at the
+    // scale it will be shown at.
+    void drawArtAhead(platform::ArtAhead& ahead) const;
 
     // The request of the forecast of a city, with a key drawn anew.
     QUrl forecastUrl(const QString& c) const;

@@ -5,6 +5,7 @@
 #include "platform/drawing/Art.h"
 #include "platform/scene/Stage.h"
 
+#include <QGraphicsView>
 #include <QPainter>
 
 #include <cmath>
@@ -46,6 +47,16 @@ bool Picture::upright(const QTransform& t) {
 double Picture::deviceScale(const QTransform& t) {
     // Rounded, so that float noise does not render the picture again.
     return std::max(0.01, std::round(std::hypot(t.m11(), t.m12()) * 100) / 100);
+}
+
+double Picture::deviceScaleIn(const QGraphicsItem& item) {
+    const QGraphicsScene* scene = item.scene();
+    if (!scene || scene->views().isEmpty())
+        return 0;
+    const QGraphicsView* view = scene->views().front();
+    const double ratio = view->viewport()->devicePixelRatioF();
+    return deviceScale(item.deviceTransform(view->viewportTransform()) *
+                       QTransform::fromScale(ratio, ratio));
 }
 
 void Picture::releaseDrawn() {

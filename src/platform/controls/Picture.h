@@ -29,6 +29,9 @@ public:
     static bool upright(const QTransform& t);
     // The scale a picture is rendered at under a device transform.
     static double deviceScale(const QTransform& t);
+    // The scale a picture placed in `item` is rendered at on the stage's view as it is now;
+    // 0 when no view shows the stage.
+    static double deviceScaleIn(const QGraphicsItem& item);
     // Puts a picture at a device pixel, the painter's transform reset.
     static void drawUpright(QPainter* p, QPoint at, const QPixmap& pm);
 

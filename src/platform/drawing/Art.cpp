@@ -336,4 +336,57 @@ QImage Art::image(const QString& name, const QString& element, double scale, QRe
     return img;
 }
 
+std::unique_ptr<Art::Ahead> Art::drawAhead(const QString& name, const QString& element,
+                                           double scale) {
+    File* f = file(name);
+    const QSize size = pixelSize(name, element, scale);
+    if (!f->valid || size.isEmpty() || pixmaps_.contains(keyOf(name, element, scale)))
+        return nullptr;
+    const QByteArray key = cacheKey(f, element, scale, size, QRect(QPoint(0, 0), size));
+    if (key.isEmpty() || cache_->holds(key, size))
+        return nullptr;
+    auto writing = cache_->begin(key, size);
+    if (!writing)
+        return nullptr;
+    return std::unique_ptr<Ahead>(
+        new Ahead(*this, files_.value(f->path), element, size, std::move(writing)));
+}
+
+Art::Ahead::Ahead(Art& art, std::shared_ptr<File> file, QString element, QSize size,
+                  std::unique_ptr<ArtCache::Writing> writing)
+    : art_(art), cache_(art.cache_.get()), file_(std::move(file)), element_(std::move(element)),
+      size_(size), writing_(std::move(writing)) {}
+
+Art::Ahead::~Ahead() = default;
+
+bool Art::Ahead::step() {
+    // About half a megabyte a band: a millisecond or two of a small phone's time.
+    constexpr qsizetype bandBytes = 512 * 1024;
+    QSvgRenderer* renderer = art_.renderer(file_.get());
+    if (!writing_ || !renderer || art_.cache_.get() != cache_) {
+        writing_.reset();
+        return true;
+    }
+    const int rows = int(std::clamp<qsizetype>(bandBytes / (qsizetype(size_.width()) * 4), 1,
+                                               size_.height() - next_));
+    QImage band(size_.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    if (band.isNull()) {
+        writing_.reset();
+        return true;
+    }
+    band.fill(Qt::transparent);
+    draw(*renderer, element_, size_, band, QPoint(0, next_));
+    opaque_ = opaque_ && isOpaque(band);
+    next_ += rows;
+    if (!writing_->append(band)) {
+        writing_.reset();
+        return true;
+    }
+    if (next_ < size_.height())
+        return false;
+    writing_->finish(opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    writing_.reset();
+    return true;
+}
+
 } // namespace platform

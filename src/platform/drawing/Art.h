@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drawing/ArtCache.h"
 #include "platform/drawing/ArtIndex.h"
 
 #include <QHash>
@@ -15,8 +16,6 @@
 class QSvgRenderer;
 
 namespace platform {
-
-class ArtCache;
 
 // The app's SVG art, loaded once per file. Pictures are drawn at their own coordinates: the
 // viewBox of a file, or the bounds of one of its elements, give where they sit around the
@@ -54,6 +53,12 @@ public:
     // Lets the kept pictures of one element go, at every scale.
     void forget(const QString& name, const QString& element);
 
+    // A picture drawn into the cache ahead of its first showing, a band of rows at each
+    // step(), so that no step holds the screen up for long and only a band is in memory.
+    class Ahead;
+    // Null when there is no cache, the art is not embedded, or the picture is kept already.
+    std::unique_ptr<Ahead> drawAhead(const QString& name, const QString& element, double scale);
+
 private:
     struct File {
         QString path;
@@ -76,6 +81,26 @@ private:
     QHash<QString, QPixmap> pixmaps_;
     QHash<QString, QRect> opaqueAreas_;
     std::unique_ptr<ArtCache> cache_;
+};
+
+class Art::Ahead {
+public:
+    ~Ahead();
+    // Draws the next band; true once the picture is kept, or cannot be.
+    bool step();
+
+private:
+    friend class Art;
+    Ahead(Art& art, std::shared_ptr<File> file, QString element, QSize size,
+          std::unique_ptr<ArtCache::Writing> writing);
+    Art& art_;
+    const ArtCache* cache_; // the writing's: one set in its place since ends the drawing
+    std::shared_ptr<File> file_;
+    QString element_;
+    QSize size_;
+    std::unique_ptr<ArtCache::Writing> writing_;
+    int next_ = 0;       // the first row not drawn yet
+    bool opaque_ = true; // so far
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -78,38 +79,102 @@ void ArtCache::write(const QByteArray& picture, const QByteArray& key, const QIm
     const bool moving =
         last != lastDrawn_.constEnd() && now - last->at < movingMs && last->key != key;
     lastDrawn_.insert(picture, {key, now});
-    if (moving || image.isNull() || !keptFormat(image.format()) || !QDir().mkpath(folder_))
+    if (moving || image.isNull() || !keptFormat(image.format()))
         return;
+    if (auto writing = begin(key, image.size()); writing && writing->append(image))
+        writing->finish(image.format());
+}
+
+bool ArtCache::holds(const QByteArray& key, QSize size) const {
+    const qint64 bytes =
+        qint64(sizeof(Header)) + key.size() + qint64(size.width()) * 4 * size.height();
+    QFile in(pathOf(key));
+    Header h{};
+    return in.size() == bytes && in.open(QIODevice::ReadOnly) &&
+           in.read(reinterpret_cast<char*>(&h), sizeof h) == qint64(sizeof h) &&
+           std::memcmp(h.magic, magic, sizeof magic) == 0 && h.width == quint32(size.width()) &&
+           h.height == quint32(size.height()) && keptFormat(h.format) &&
+           h.keyLength == quint32(key.size()) && in.read(key.size()) == key;
+}
+
+std::unique_ptr<ArtCache::Writing> ArtCache::begin(const QByteArray& key, QSize size) {
+    if (size.isEmpty() || !QDir().mkpath(folder_))
+        return nullptr;
+    std::unique_ptr<Writing> w(new Writing(*this, pathOf(key), size));
     Header h{};
     std::memcpy(h.magic, magic, sizeof magic);
-    h.width = quint32(image.width());
-    h.height = quint32(image.height());
-    h.format = quint32(image.format());
+    h.width = quint32(size.width());
+    h.height = quint32(size.height());
+    h.format = quint32(QImage::Format_Invalid); // set by finish()
     h.keyLength = quint32(key.size());
-    const qint64 row = qint64(image.width()) * 4;
     // Written beside its place, then put there in one step: a reader sees the old file or the
     // new one. A cache needs no flush to the disk, which would hold the screen up.
-    const QString path = pathOf(key);
-    QFile out(path + QStringLiteral(".new"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    w->out_ = std::make_unique<QFile>(w->path_ + QStringLiteral(".new"));
+    if (!w->out_->open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        w->out_->write(reinterpret_cast<const char*>(&h), sizeof h) != qint64(sizeof h) ||
+        w->out_->write(key) != key.size())
+        return nullptr;
+    return w;
+}
+
+ArtCache::Writing::Writing(ArtCache& cache, QString path, QSize size)
+    : cache_(cache), path_(std::move(path)), size_(size) {}
+
+ArtCache::Writing::~Writing() {
+    giveUp();
+}
+
+void ArtCache::Writing::giveUp() {
+    if (!out_)
         return;
-    bool written = out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) &&
-                   out.write(key) == key.size();
-    for (int y = 0; written && y < image.height(); ++y)
-        written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
-    out.close();
-    if (!written || out.error() != QFile::NoError ||
-        std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        out.remove();
-        return;
+    out_->close();
+    out_->remove();
+    out_.reset();
+}
+
+bool ArtCache::Writing::append(const QImage& rows) {
+    const qint64 row = qint64(size_.width()) * 4;
+    bool written = out_ && rows.depth() == 32 && rows.width() == size_.width() &&
+                   rows_ + rows.height() <= size_.height();
+    for (int y = 0; written && y < rows.height(); ++y)
+        written = out_->write(reinterpret_cast<const char*>(rows.constScanLine(y)), row) == row;
+    if (!written) {
+        giveUp();
+        return false;
     }
+    rows_ += rows.height();
+    return true;
+}
+
+bool ArtCache::Writing::finish(QImage::Format format) {
+    if (!out_ || rows_ != size_.height() || !keptFormat(format)) {
+        giveUp();
+        return false;
+    }
+    const quint32 f = quint32(format);
+    const qint64 bytes = out_->size();
+    bool written = out_->seek(offsetof(Header, format)) &&
+                   out_->write(reinterpret_cast<const char*>(&f), sizeof f) == qint64(sizeof f);
+    out_->close();
+    written = written && out_->error() == QFile::NoError &&
+              std::rename(QFile::encodeName(out_->fileName()).constData(),
+                          QFile::encodeName(path_).constData()) == 0;
+    if (!written) {
+        giveUp();
+        return false;
+    }
+    out_.reset();
+    cache_.kept(bytes);
+    return true;
+}
+
+void ArtCache::kept(qint64 fileBytes) {
     if (bytes_ < 0) {
         bytes_ = 0;
         for (const QFileInfo& f : keptFiles(folder_))
             bytes_ += f.size();
     } else {
-        bytes_ += qint64(sizeof h) + key.size() + row * image.height();
+        bytes_ += fileBytes;
     }
     if (bytes_ > maxBytes_)
         trim();

@@ -3,9 +3,12 @@
 #include "platform/io/Clock.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -31,6 +34,33 @@ public:
     // the scale and size the key names. An image that cannot be written is not kept.
     void write(const QByteArray& picture, const QByteArray& key, const QImage& image);
 
+    // Whether a picture of that size is kept under key, without reading its pixels.
+    bool holds(const QByteArray& key, QSize size) const;
+
+    // A picture written a band of rows at a time, from the top, so that only a band of it is
+    // ever in memory. Nothing is kept under its key until finish(); one given up half-way is
+    // removed.
+    class Writing {
+    public:
+        ~Writing();
+        // The next rows, from a 32-bit image as wide as the picture; false once a write failed.
+        bool append(const QImage& rows);
+        // Kept under its key in the format given, once every row has come.
+        bool finish(QImage::Format format);
+
+    private:
+        friend class ArtCache;
+        Writing(ArtCache& cache, QString path, QSize size);
+        void giveUp();
+        ArtCache& cache_;
+        QString path_;
+        QSize size_;
+        int rows_ = 0;
+        std::unique_ptr<QFile> out_;
+    };
+    // A writing of a picture of that size under key; null when the folder cannot be written.
+    std::unique_ptr<Writing> begin(const QByteArray& key, QSize size);
+
 private:
     struct Drawn {
         QByteArray key;
@@ -38,6 +68,7 @@ private:
     };
     QString pathOf(const QByteArray& key) const;
     void trim();
+    void kept(qint64 fileBytes);
 
     QString folder_;
     const Clock& clock_;

@@ -1,5 +1,6 @@
 #include "platform/drawing/ArtCache.h"
 #include "platform/drawing/Art.h"
+#include "platform/drawing/ArtAhead.h"
 #include "platform/io/Clock.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using platform::Art;
+using platform::ArtAhead;
 using platform::ArtCache;
 using platform::VirtualClock;
 
@@ -112,7 +117,9 @@ TEST(ArtCache, AFileThatDoesNotMatchIsAbsent) {
             f.write(d.bytes);
         }
         EXPECT_FALSE(k.holds("key", picture.size()));
+        EXPECT_FALSE(cache.holds("key", picture.size()));
         cache.write("picture", "key", picture);
+        EXPECT_TRUE(cache.holds("key", picture.size()));
         QImage into = buffer(picture.size());
         ASSERT_TRUE(cache.read("key", into));
         EXPECT_EQ(into, picture);
@@ -203,4 +210,103 @@ TEST(ArtCache, ALaterStartCopiesThePicturesAnEarlierOneDrew) {
     art.setCache(std::make_unique<ArtCache>(dir.path(), clock));
     EXPECT_FALSE(art.image(outside.filePath("hand.svg"), {}, 1).isNull());
     EXPECT_TRUE(kept(dir.path()).isEmpty());
+}
+
+// Written a band of rows at a time, a picture is kept only once its last row has come in the
+// picture's width; one left short, given up or sent a band that does not fit leaves nothing,
+// not even its half-written file.
+TEST(ArtCache, APictureWrittenInBandsIsKeptOnlyWhole) {
+    Kept k;
+    const QImage picture = pattern({20, 30}, QImage::Format_ARGB32_Premultiplied);
+    const auto rows = [&](int from, int to) { return picture.copy(0, from, 20, to - from); };
+    const struct {
+        const char* key;
+        std::vector<QImage> bands;
+        bool finished;
+    } cases[] = {
+        {"whole", {rows(0, 12), rows(12, 30)}, true},
+        {"short", {rows(0, 12), rows(12, 29)}, true},
+        {"given up", {rows(0, 12)}, false},
+        {"too many rows", {rows(0, 12), picture}, true},
+        {"another width", {picture.copy(0, 0, 19, 30)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto writing = k.cache.begin(c.key, picture.size());
+        ASSERT_TRUE(writing);
+        bool fits = true;
+        for (const QImage& band : c.bands)
+            fits = writing->append(band) && fits;
+        EXPECT_FALSE(k.cache.holds(c.key, picture.size()));
+        const bool kept = c.finished && writing->finish(picture.format());
+        writing.reset();
+        EXPECT_EQ(kept, std::string_view(c.key) == "whole");
+        EXPECT_EQ(k.cache.holds(c.key, picture.size()), kept);
+        EXPECT_EQ(fits, std::string_view(c.key) != "too many rows" &&
+                            std::string_view(c.key) != "another width");
+    }
+    QImage into = buffer(picture.size());
+    ASSERT_TRUE(k.cache.read("whole", into));
+    EXPECT_EQ(into, picture);
+    EXPECT_EQ(QDir(k.folder).entryList(QDir::Files).size(), 1);
+}
+
+namespace {
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+} // namespace
+
+// Drawn ahead while nothing moves, in bands, a picture is there for a later start to copy: the
+// picture a whole drawing gives, within a level where a gradient steps. Nothing is drawn while
+// a frame is wanted, and a picture kept already is not drawn again.
+TEST(ArtAhead, DrawsIntoTheCacheOnlyWhileNothingMoves) {
+    VirtualClock clock;
+    QTemporaryDir dir;
+    const auto cached = [&] {
+        auto art = std::make_unique<Art>();
+        art->setCache(std::make_unique<ArtCache>(dir.path(), clock));
+        return art;
+    };
+    const auto art = cached();
+    ArtAhead ahead(clock, *art);
+    for (const char* element : {"backdrop", "stripe"})
+        ahead.add(QStringLiteral("forecastPage"), QString::fromLatin1(element), 0.75);
+    auto moving = clock.onFrame([] {});
+    clock.advance(2000);
+    EXPECT_TRUE(ahead.busy());
+    EXPECT_TRUE(kept(dir.path()).isEmpty());
+    moving.reset();
+    clock.advance(2000);
+    EXPECT_FALSE(ahead.busy());
+    EXPECT_EQ(kept(dir.path()).size(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // nothing half-written left
+
+    Art plain;
+    for (const char* element : {"backdrop", "stripe"}) {
+        SCOPED_TRACE(element);
+        const QString e = QString::fromLatin1(element);
+        const QImage drawn = plain.image(QStringLiteral("forecastPage"), e, 0.75);
+        const QImage copied = cached()->image(QStringLiteral("forecastPage"), e, 0.75);
+        ASSERT_EQ(copied.size(), drawn.size());
+        EXPECT_EQ(copied.format(), drawn.format());
+        EXPECT_LE(largestDifference(copied, drawn), 1);
+    }
+
+    const QDateTime written = QFileInfo(dir.filePath(kept(dir.path()).front())).lastModified();
+    ahead.add(QStringLiteral("forecastPage"), QStringLiteral("backdrop"), 0.75);
+    ahead.add(QStringLiteral("forecastPage"), QStringLiteral("stripe"), 0.75);
+    clock.advance(3 * ArtAhead::tickMs);
+    EXPECT_FALSE(ahead.busy());
+    EXPECT_EQ(QFileInfo(dir.filePath(kept(dir.path()).front())).lastModified(), written);
 }
