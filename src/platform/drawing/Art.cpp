@@ -360,8 +360,8 @@ Art::Ahead::Ahead(Art& art, std::shared_ptr<File> file, QString element, QSize s
 Art::Ahead::~Ahead() = default;
 
 bool Art::Ahead::step() {
-    // About half a megabyte a band: a millisecond or two of a small phone's time.
-    constexpr qsizetype bandBytes = 512 * 1024;
+    // A quarter of a megabyte a band: well under a millisecond of a small phone's time.
+    constexpr qsizetype bandBytes = 256 * 1024;
     QSvgRenderer* renderer = art_.renderer(file_.get());
     if (!writing_ || !renderer || art_.cache_.get() != cache_) {
         writing_.reset();

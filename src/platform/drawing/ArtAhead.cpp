@@ -15,8 +15,12 @@ void ArtAhead::add(const QString& name, const QString& element, double scale) {
 }
 
 void ArtAhead::tick() {
-    // Something is moving: its frames come first.
-    if (clock_.framesWanted())
+    // Something is moving, or was a moment ago: its frames come first.
+    if (clock_.framesWanted()) {
+        restingTicks_ = 0;
+        return;
+    }
+    if (++restingTicks_ * tickMs < restMs)
         return;
     // One band, or the look-up of a picture that needs none.
     if (!current_ && !wanted_.empty()) {

@@ -269,7 +269,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 
 // Drawn ahead while nothing moves, in bands, a picture is there for a later start to copy: the
 // picture a whole drawing gives, within a level where a gradient steps. Nothing is drawn while
-// a frame is wanted, and a picture kept already is not drawn again.
+// a frame is wanted or for a moment after, and a picture kept already is not drawn again.
 TEST(ArtAhead, DrawsIntoTheCacheOnlyWhileNothingMoves) {
     VirtualClock clock;
     QTemporaryDir dir;
@@ -287,6 +287,8 @@ TEST(ArtAhead, DrawsIntoTheCacheOnlyWhileNothingMoves) {
     EXPECT_TRUE(ahead.busy());
     EXPECT_TRUE(kept(dir.path()).isEmpty());
     moving.reset();
+    clock.advance(ArtAhead::restMs - ArtAhead::tickMs);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     clock.advance(2000);
     EXPECT_FALSE(ahead.busy());
     EXPECT_EQ(kept(dir.path()).size(), 2);
