@@ -1,5 +1,6 @@
 #include "platform/drawing/Fonts.h"
 
+#include <QFile>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -56,4 +57,29 @@ TEST(Fonts, EmbeddedFacesDrawTheirTextsAndTheSystemFillsInTheRest) {
     const Runs other = runsOf(QStringLiteral("Milan \u1797\u17D2\u1793\u17C6\u1796\u17C1\u1789"),
                               platform::Fonts::font("x", 20));
     EXPECT_FALSE(other.missing) << other.families.join(", ").toStdString();
+}
+
+// The embedded fonts are cut down to the letters of the app's languages: every letter of the
+// embedded language pack, in each of its nine languages, is still drawn by them.
+TEST(Fonts, EveryLetterOfTheLanguagesIsInTheEmbeddedFonts) {
+    platform::Fonts::load();
+    QFile pack(QStringLiteral(":/lang/bvt_lang_pack.xml"));
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    QString letters;
+    for (const QChar c : QString::fromUtf8(pack.readAll()))
+        if (c.isPrint() && !c.isSpace() && !letters.contains(c))
+            letters += c;
+    ASSERT_GT(letters.size(), 150);
+    struct Case {
+        const char* face;
+        QStringList families; // that draw its letters
+    };
+    for (const Case& c : {Case{"Arial Unicode MS", {"Noto Sans", "Noto Sans Arabic"}},
+                          Case{"FreeSerif", {"FreeSerif"}}}) {
+        SCOPED_TRACE(c.face);
+        const Runs runs = runsOf(letters, platform::Fonts::font(c.face, 20));
+        EXPECT_FALSE(runs.missing);
+        for (const QString& family : runs.families)
+            EXPECT_TRUE(c.families.contains(family)) << family.toStdString();
+    }
 }
