@@ -2,6 +2,7 @@
 #include "platform/drawing/Art.h"
 #include "platform/drawing/ArtAhead.h"
 #include "platform/io/Clock.h"
+#include "support/ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -250,22 +249,6 @@ TEST(ArtCache, APictureWrittenInBandsIsKeptOnlyWhole) {
     EXPECT_EQ(into, picture);
     EXPECT_EQ(QDir(k.folder).entryList(QDir::Files).size(), 1);
 }
-
-namespace {
-
-// The largest difference of one channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
-
-} // namespace
 
 // Drawn ahead while nothing moves, in bands, a picture is there for a later start to copy: the
 // picture a whole drawing gives, within a level where a gradient steps. Nothing is drawn while
