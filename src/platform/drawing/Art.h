@@ -94,7 +94,7 @@ private:
     Ahead(Art& art, std::shared_ptr<File> file, QString element, QSize size,
           std::unique_ptr<ArtCache::Writing> writing);
     Art& art_;
-    const ArtCache* cache_; // the writing's: one set in its place since ends the drawing
+    const ArtCache* cache_; // written to; a cache set in its place ends the drawing
     std::shared_ptr<File> file_;
     QString element_;
     QSize size_;
