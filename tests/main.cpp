@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Fonts::configure();
     QApplication app(argc, argv);
+    platform::Fonts::load();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

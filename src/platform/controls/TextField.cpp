@@ -201,6 +201,7 @@ void TextField::ensureLayout() const {
         doc_->setDocumentMargin(0);
         doc_->setUndoRedoEnabled(false);
     }
+    Fonts::cover(plain_);
     layOutDocument();
     while (fitting && doc_->idealWidth() > field_.width() && style_.size > fit_.min) {
         style_.size -= 1;

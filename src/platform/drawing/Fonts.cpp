@@ -10,24 +10,31 @@ namespace platform::Fonts {
 
 namespace {
 
-// The system's font folders, for the characters our fonts lack (a city's name, another user's
-// report), and its caches, so nothing is scanned at start. The desktop's rule files are left
+// The configuration the app's fonts are found with, unless the user's environment names one.
+// The system's caches are named, so nothing is scanned. The desktop's rule files are left
 // out: reading them was a tenth of the start-up, and every text of ours names its family and
-// its hinting. The system's copies of the files we embed are left out too, so our texts are
-// drawn with the binary's fonts whatever is installed, and no font is in memory twice.
-QByteArray configuration() {
-    QByteArray embedded;
-    QDirIterator it(QStringLiteral(":/fonts"));
-    while (it.hasNext()) {
-        it.next();
-        embedded += "<glob>*/" + it.fileName().toHtmlEscaped().toUtf8() + "</glob>";
-    }
-    return R"(<?xml version="1.0"?>
-<fontconfig>
+// its hinting. The system's font folders are read only once a text needs a letter that none
+// of ours has (a city's name, another user's report): every font fontconfig knows is weighed
+// each time Qt makes a font engine, and a phone may hold hundreds. Their copies of the files
+// we embed are left out, so our texts are drawn with the binary's fonts whatever is
+// installed, and no font is in memory twice.
+QByteArray configuration(bool systemFonts) {
+    QByteArray folders, embedded;
+    if (systemFonts) {
+        folders = R"(
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
-  <dir>~/.fonts</dir>
+  <dir>~/.fonts</dir>)";
+        QDirIterator it(QStringLiteral(":/fonts"));
+        while (it.hasNext()) {
+            it.next();
+            embedded += "<glob>*/" + it.fileName().toHtmlEscaped().toUtf8() + "</glob>";
+        }
+    }
+    return R"(<?xml version="1.0"?>
+<fontconfig>)" +
+           folders + R"(
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <cachedir>~/.fontconfig</cachedir>
@@ -45,21 +52,29 @@ QByteArray configuration() {
 )";
 }
 
+bool apply(const QByteArray& text) {
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return false;
+    const bool built =
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.constData()),
+                                       FcTrue) &&
+        FcConfigBuildFonts(config) && FcConfigSetCurrent(config); // takes a reference
+    FcConfigDestroy(config);
+    return built;
+}
+
+// Whether fontconfig reads the system's fonts: true under the user's own configuration.
+bool systemFontsRead = true;
+
 } // namespace
 
 void configure() {
     if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") ||
         qEnvironmentVariableIsSet("FONTCONFIG_PATH"))
         return;
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return;
-    const QByteArray text = configuration();
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.constData()),
-                                       FcTrue) &&
-        FcConfigBuildFonts(config))
-        FcConfigSetCurrent(config); // takes a reference of its own
-    FcConfigDestroy(config);
+    if (apply(configuration(false)))
+        systemFontsRead = false;
 }
 
 namespace {
@@ -83,18 +98,61 @@ Deferred* deferredFile(const QString& fileName) {
     return nullptr;
 }
 
-void addFont(const QString& path) {
+int addFont(const QString& path) {
     // The fonts are stored uncompressed in the binary: handing the font engine the mapped
     // bytes keeps several megabytes of copies out of the heap.
     const QResource res(path);
     if (res.compressionAlgorithm() == QResource::NoCompression)
-        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
             reinterpret_cast<const char*>(res.data()), static_cast<qsizetype>(res.size())));
-    else
-        QFontDatabase::addApplicationFont(res.fileName());
+    return QFontDatabase::addApplicationFont(res.fileName());
 }
 
 bool loaded = false;
+// The letters the fonts registered at start hold between them.
+FcCharSet* embeddedLetters = nullptr;
+// One of those fonts, taken out and put back to have Qt read fontconfig's fonts again.
+struct {
+    QString path;
+    int id = -1;
+} reregistered;
+
+void gatherLetters() {
+    embeddedLetters = FcCharSetCreate();
+    const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; set && embeddedLetters && i < set->nfont; ++i) {
+        FcCharSet* letters = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &letters) == FcResultMatch)
+            FcCharSetMerge(embeddedLetters, letters, nullptr);
+    }
+}
+
+// Whether a text shows the character: controls, format marks, unassigned and private code
+// points are in no font, and ask for none.
+bool drawn(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void readSystemFonts() {
+    systemFontsRead = true; // tried once, whatever comes of it
+    if (!apply(configuration(true)) || reregistered.id < 0)
+        return;
+    // Qt reads fontconfig's fonts again only when its own application fonts change, and then
+    // registers them all again in the configuration now in use.
+    QFontDatabase::removeApplicationFont(reregistered.id);
+    reregistered.id = addFont(reregistered.path);
+}
 
 // Registers a deferred family's files, once, when the embedded fonts are in use.
 void need(QLatin1StringView family) {
@@ -122,11 +180,35 @@ void load() {
     QDirIterator it(QStringLiteral(":/fonts"));
     while (it.hasNext()) {
         it.next();
-        if (!deferredFile(it.fileName()))
-            addFont(it.filePath());
+        if (deferredFile(it.fileName()))
+            continue;
+        const int id = addFont(it.filePath());
+        if (id >= 0)
+            reregistered = {.path = it.filePath(), .id = id};
     }
+    gatherLetters();
     // Arabic letters are not in Noto Sans itself; its Arabic companion fills them in.
     QFont::insertSubstitution("Noto Sans", "Noto Sans Arabic");
+}
+
+void cover(QStringView text) {
+    if (systemFontsRead || !embeddedLetters)
+        return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (drawn(c) && !FcCharSetHasChar(embeddedLetters, c)) {
+            readSystemFonts();
+            return;
+        }
+    }
+}
+
+bool systemFontsInUse() {
+    return systemFontsRead;
 }
 
 QStringList families(const QString& face) {
