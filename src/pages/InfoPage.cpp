@@ -162,8 +162,9 @@ void InfoPage::onBanner(const QByteArray& body) {
     // A picture larger than any banner is no banner.
     if (!reader.size().isValid() || reader.size().width() > 1200 || reader.size().height() > 1200)
         return;
-    const QImage image = reader.read();
-    if (image.isNull())
+    const QSize size = reader.read().size();
+    if (size.isEmpty())
         return;
-    new platform::Bitmap(bannerCont, QStringLiteral("banner"), image);
+    // The page is seldom opened: the banner waits as its file's bytes until it is drawn.
+    new platform::Bitmap(bannerCont, QStringLiteral("banner"), body, format, size);
 }

@@ -12,13 +12,20 @@ class Bitmap : public Clip {
     Q_OBJECT
 public:
     Bitmap(Clip* parent, const QString& name, QImage image);
-    const QImage& image() const { return image_; }
+    // Kept as its file's bytes, in the given format, until it is first drawn or asked for:
+    // a picture on a page that is not open holds a fraction of its pixels' memory. The bytes
+    // are those of a picture of the given size, read once already.
+    Bitmap(Clip* parent, const QString& name, QByteArray encoded, QByteArray format, QSize size);
+    const QImage& image() const;
 
-    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), image_.size()); }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), size_); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    mutable QByteArray encoded_;
+    QByteArray format_;
+    QSize size_;
 };
 
 } // namespace platform
