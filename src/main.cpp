@@ -26,6 +26,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // The app's few expressions each run on a short text, now and then: compiling them to
+    // machine code costs more (the compiler's pages, a writable and executable mapping) than
+    // it saves.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
