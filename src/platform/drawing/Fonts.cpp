@@ -6,6 +6,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <vector>
+
 namespace platform::Fonts {
 
 namespace {
@@ -109,8 +111,9 @@ int addFont(const QString& path) {
 }
 
 bool loaded = false;
-// The letters the fonts registered at start hold between them.
-FcCharSet* embeddedLetters = nullptr;
+// The letters the fonts registered at start hold between them: a bit for each code point,
+// up to the last they hold (a few kilobytes).
+std::vector<FcChar32> embeddedLetters;
 // One of those fonts, taken out and put back to have Qt read fontconfig's fonts again.
 struct {
     QString path;
@@ -118,13 +121,30 @@ struct {
 } reregistered;
 
 void gatherLetters() {
-    embeddedLetters = FcCharSetCreate();
+    embeddedLetters.clear();
     const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
-    for (int i = 0; set && embeddedLetters && i < set->nfont; ++i) {
-        FcCharSet* letters = nullptr;
-        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &letters) == FcResultMatch)
-            FcCharSetMerge(embeddedLetters, letters, nullptr);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcCharSet* font = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &font) != FcResultMatch)
+            continue;
+        // A set comes a page of 256 code points at a time, in words of 32 bits like ours.
+        FcChar32 map[FC_CHARSET_MAP_SIZE], next;
+        for (FcChar32 page = FcCharSetFirstPage(font, map, &next); page != FC_CHARSET_DONE;
+             page = FcCharSetNextPage(font, map, &next))
+            for (FcChar32 word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+                if (!map[word])
+                    continue;
+                const std::size_t at = page / 32 + word;
+                if (at >= embeddedLetters.size())
+                    embeddedLetters.resize(at + 1);
+                embeddedLetters[at] |= map[word];
+            }
     }
+}
+
+bool embedded(char32_t c) {
+    const std::size_t at = c / 32;
+    return at < embeddedLetters.size() && (embeddedLetters[at] >> (c % 32) & 1);
 }
 
 // Whether a text shows the character: controls, format marks, unassigned and private code
@@ -192,7 +212,7 @@ void load() {
 }
 
 void cover(QStringView text) {
-    if (systemFontsRead || !embeddedLetters)
+    if (systemFontsRead || embeddedLetters.empty())
         return;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -200,7 +220,7 @@ void cover(QStringView text) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (drawn(c) && !FcCharSetHasChar(embeddedLetters, c)) {
+        if (drawn(c) && !embedded(c)) {
             readSystemFonts();
             return;
         }
