@@ -169,9 +169,12 @@ void readSystemFonts() {
     if (!apply(configuration(true)) || reregistered.id < 0)
         return;
     // Qt reads fontconfig's fonts again only when its own application fonts change, and then
-    // registers them all again in the configuration now in use.
-    QFontDatabase::removeApplicationFont(reregistered.id);
-    reregistered.id = addFont(reregistered.path);
+    // registers them all again in the configuration now in use. Added again before it is
+    // taken out, so that the font is never lost.
+    if (const int again = addFont(reregistered.path); again >= 0) {
+        QFontDatabase::removeApplicationFont(reregistered.id);
+        reregistered.id = again;
+    }
 }
 
 // Registers a deferred family's files, once, when the embedded fonts are in use.
